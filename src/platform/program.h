@@ -1,0 +1,30 @@
+#pragma once
+// The running process: its command line, its own file, waiting and ending.
+#include <cstdint>
+#include <functional>
+
+#include "platform/text.h"
+
+// The arguments without the program name, split as Windows does (quotes honoured),
+// each converted to GBK.
+TextArray command_line_arguments();
+
+// The folder of the running executable, without a trailing backslash.
+Text program_directory();
+
+// The file name of the running executable, without its folder.
+Text program_file_name();
+
+// Makes the program's directory the current directory, as the window runtime does at start.
+void enter_program_directory();
+
+// Runs once when exit_program ends the process: releases the process-wide state.
+void register_exit_routine(std::function<void()> routine);
+
+// Runs the exit routine and ends the process with code 0. Does not return.
+[[noreturn]] void exit_program();
+
+void sleep_ms(std::uint32_t milliseconds);
+
+// Handles every pending window message of this thread, then returns.
+void process_events();
