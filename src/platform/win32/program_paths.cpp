@@ -1,0 +1,46 @@
+#include <windows.h>
+
+#include <string>
+
+#include "platform/program.h"
+#include "platform/win32/gbk_conversion.h"
+
+namespace {
+
+// GetModuleFileNameW truncates silently, so grow the buffer until the path fits.
+std::wstring module_path() {
+  std::wstring buffer(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (length == 0) return {};
+    if (length < buffer.size()) {
+      buffer.resize(length);
+      return buffer;
+    }
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+std::size_t last_separator(const std::wstring& path) { return path.find_last_of(L"\\/"); }
+
+}  // namespace
+
+Text program_directory() {
+  const std::wstring path = module_path();
+  const std::size_t separator = last_separator(path);
+  return separator == std::wstring::npos ? Text() : wide_to_gbk(path.substr(0, separator));
+}
+
+Text program_file_name() {
+  const std::wstring path = module_path();
+  const std::size_t separator = last_separator(path);
+  return wide_to_gbk(separator == std::wstring::npos ? path : path.substr(separator + 1));
+}
+
+void enter_program_directory() {
+  const std::wstring path = module_path();
+  const std::size_t separator = last_separator(path);
+  if (separator == std::wstring::npos) return;
+  // Keep the separator: "C:" alone would mean the drive's current directory.
+  SetCurrentDirectoryW(path.substr(0, separator + 1).c_str());
+}

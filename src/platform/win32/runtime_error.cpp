@@ -1,0 +1,33 @@
+#include "platform/runtime_error.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace {
+
+constexpr UINT fallback_exit_code = 1;
+
+// A process started with a standard error stream (a console or a pipe, as in
+// unattended runs and tests) reports there, so nothing waits for a click that never comes.
+bool write_to_standard_error(const std::wstring& message) {
+  HANDLE error_stream = GetStdHandle(STD_ERROR_HANDLE);
+  if (error_stream == nullptr || error_stream == INVALID_HANDLE_VALUE) return false;
+  const int length = WideCharToMultiByte(CP_UTF8, 0, message.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  if (length <= 1) return false;
+  std::string line(static_cast<std::size_t>(length - 1), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, message.c_str(), -1, line.data(), length, nullptr, nullptr);
+  line += '\n';
+  DWORD written = 0;
+  return WriteFile(error_stream, line.data(), static_cast<DWORD>(line.size()), &written, nullptr) &&
+         written == line.size();
+}
+
+}  // namespace
+
+void fatal_runtime_error(int error_number) {
+  const std::wstring message = L"运行时错误 " + std::to_wstring(error_number);
+  if (!write_to_standard_error(message))
+    MessageBoxW(nullptr, message.c_str(), L"运行时错误", MB_OK | MB_ICONERROR | MB_TASKMODAL);
+  ExitProcess(error_number > 0 ? static_cast<UINT>(error_number) : fallback_exit_code);
+}
