@@ -1,0 +1,37 @@
+// The program's entry: the start-up order of the window runtime, then its message loop.
+#include <windows.h>
+
+#include "app/app_texts.h"
+#include "package/startup.h"
+#include "platform/main_window.h"
+#include "platform/program.h"
+
+namespace {
+
+constexpr int start_failed_code = 1;
+
+int run_program() {
+  enter_program_directory();
+  register_exit_routine(release_process_state);
+  install_archiver_dll();
+  if (!create_main_window(template_caption)) {
+    // Without its window the program can do nothing; say so by the exit code.
+    release_process_state();
+    return start_failed_code;
+  }
+  handle_window_created();
+  run_message_loop();
+  exit_program();
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  try {
+    return run_program();
+  } catch (...) {
+    // A fault that escaped every subsystem: end quietly with a failure code rather
+    // than the C++ runtime's abort box.
+    return start_failed_code;
+  }
+}
