@@ -1,0 +1,16 @@
+#include "package/archive_header.h"
+
+#include <algorithm>
+
+#include "platform/own_file.h"
+
+bool has_archive_header(const Text& path) {
+  const Bytes head = read_file_head(path, archive_header_bytes.size());
+  return head.size() == archive_header_bytes.size() &&
+         std::equal(head.begin(), head.end(), archive_header_bytes.begin());
+}
+
+void restore_archive_header(const Text& path) {
+  if (has_archive_header(path)) return;
+  insert_file_head(path, Bytes(archive_header_bytes.begin(), archive_header_bytes.end()));
+}

@@ -1,0 +1,10 @@
+#pragma once
+// The only road by which the program unpacks archives: one command text per run,
+// handed to the archiver library.
+#include "package/archiver_progress.h"
+
+// Creates the target directory's missing levels, then extracts the archive ("x" keeps
+// folders, "e" drops them); file_list is comma-separated, empty for every file. True
+// when the library reports success. The handler, if any, is called for every report.
+bool run_archiver_command(const Text& archive_path, const Text& target_directory, bool without_paths,
+                          const Text& password, ExtractProgressHandler progress_handler, const Text& file_list);

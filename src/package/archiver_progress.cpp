@@ -1,0 +1,47 @@
+#include "package/archiver_progress.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+std::uint32_t dword_at(const std::uint8_t* record, std::size_t offset) {
+  std::uint32_t value = 0;
+  std::memcpy(&value, record + offset, sizeof value);  // the record is little-endian, as is Windows
+  return value;
+}
+
+Text bounded_text_at(const std::uint8_t* record, std::size_t offset, std::size_t capacity) {
+  const auto* begin = reinterpret_cast<const char*>(record + offset);
+  const auto* zero = static_cast<const char*>(std::memchr(begin, 0, capacity));
+  return Text(begin, zero ? static_cast<std::size_t>(zero - begin) : capacity);
+}
+
+}  // namespace
+
+ArchiverCallState& archiver_call_state() {
+  static ArchiverCallState state;
+  return state;
+}
+
+std::int64_t read_unsigned_dword(std::uint32_t value) { return static_cast<std::int64_t>(value); }
+
+std::int32_t handle_archiver_progress(std::uintptr_t, std::uint32_t, std::uint32_t state, const void* record) {
+  const ExtractProgressHandler& handler = archiver_call_state().progress_handler;
+  constexpr std::int32_t keep_going = 1;
+  if (state == archiver_state_end) {
+    if (handler) handler(Text(), 100);
+    return keep_going;
+  }
+  if (record == nullptr) return keep_going;  // the library promises a record; never crash on its word
+  const auto* bytes = static_cast<const std::uint8_t*>(record);
+  const std::int64_t file_size = read_unsigned_dword(dword_at(bytes, extracting_info_file_size_offset));
+  const std::int64_t written = read_unsigned_dword(dword_at(bytes, extracting_info_written_size_offset));
+  const Text dest_name = bounded_text_at(bytes, extracting_info_dest_name_offset, extracting_info_name_capacity);
+  const std::int32_t percent =
+      file_size == 0 ? 0
+                     : static_cast<std::int32_t>(std::trunc(static_cast<double>(written) /
+                                                            static_cast<double>(file_size) * 100.0));
+  if (handler) handler(dest_name, percent);
+  return keep_going;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Turns the archiver library's callbacks into calls of the caller's progress handler.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+#include "platform/bytes.h"
+
+// Destination file name (valid during the call only) and percent.
+using ExtractProgressHandler = std::function<void(const Text& dest_name, std::int32_t percent)>;
+
+// The library's callback carries nothing of the caller's, so the handler of the run in
+// progress waits here. It keeps the last run's handler until the next run replaces it.
+struct ArchiverCallState {
+  ExtractProgressHandler progress_handler;
+};
+ArchiverCallState& archiver_call_state();
+
+// Layout of the library's extracting-information record, as far as it is read.
+constexpr std::size_t extracting_info_file_size_offset = 0;
+constexpr std::size_t extracting_info_written_size_offset = 4;
+constexpr std::size_t extracting_info_dest_name_offset = 524;
+constexpr std::size_t extracting_info_name_capacity = 513;
+constexpr std::uint32_t archiver_state_end = 2;
+
+std::int64_t read_unsigned_dword(std::uint32_t value);
+
+// State 2: the handler gets the empty name and 100. Any other state: the record's
+// destination name and written/size x 100, truncated (0 for size 0). Always 1: continue.
+std::int32_t handle_archiver_progress(std::uintptr_t window, std::uint32_t message, std::uint32_t state,
+                                      const void* record);

@@ -1,0 +1,31 @@
+#include "package/byte_slicing.h"
+
+#include <algorithm>
+
+Bytes extract_bytes_between_markers(const Bytes& data, const Bytes& start_marker,
+                                    const Bytes& end_marker, const SliceBounds& bounds) {
+  const auto size = static_cast<std::int64_t>(data.size());
+
+  std::int64_t begin = 1;
+  if (bounds.start_position) {
+    begin = *bounds.start_position + 1;
+  } else if (!start_marker.empty()) {
+    const std::int64_t found = find_bytes(data, start_marker);
+    // A missing section must read as empty, whatever its end marker does.
+    if (found == not_found) return {};
+    begin = found + static_cast<std::int64_t>(start_marker.size()) + bounds.start_offset;
+  }
+  begin = std::max<std::int64_t>(begin, 1);
+  if (begin > size) return {};
+  const Bytes rest(data.begin() + (begin - 1), data.end());
+
+  std::int64_t length = 0;
+  if (bounds.end_position) {
+    length = *bounds.end_position - 1;
+  } else {
+    const std::int64_t end_found = find_bytes(rest, end_marker);  // -1 for an empty marker too
+    length = end_found - 1 + bounds.end_offset;
+  }
+  length = std::clamp<std::int64_t>(length, 0, static_cast<std::int64_t>(rest.size()));
+  return Bytes(rest.begin(), rest.begin() + length);
+}

@@ -1,0 +1,94 @@
+#include "package/startup.h"
+
+#include "package/archive_header.h"
+#include "package/archiver_bridge.h"
+#include "package/archiver_library.h"
+#include "package/marker_fields.h"
+#include "package/package_texts.h"
+#include "package/setup_state.h"
+#include "package/startup_options.h"
+#include "platform/files.h"
+#include "platform/main_window.h"
+#include "platform/program.h"
+#include "platform/resources.h"
+#include "platform/shell_folders.h"
+
+namespace {
+
+constexpr int mode_neither = 0;
+constexpr int mode_install = 1;
+constexpr int mode_uninstall = 2;
+
+Text own_path() { return program_directory() + "\\" + program_file_name(); }
+
+void unpack_config_archive(SetupState& state, const Bytes& archive) {
+  state.work_dir = temp_file_name(special_folder_path(special_folder_temp)) + "\\";
+  create_directory(state.work_dir);
+  const Text archive_path = state.work_dir + config_archive_file_name;
+  write_whole_file(archive_path, archive);
+  restore_archive_header(archive_path);
+  // Failures show up later as missing files, which every reader tolerates.
+  run_archiver_command(archive_path, state.work_dir, false, Text(), nullptr, Text());
+}
+
+// 1 install, 2 uninstall, 0 neither.
+int prepare_setup_state() {
+  SetupState& state = setup_state();
+  state.arguments = command_line_arguments();
+  Text mode_word;
+  if (is_preview_run(state.arguments)) {
+    mode_word = package_mode_install;
+    state.work_dir = program_directory() + "\\";
+  } else {
+    mode_word = read_package_mode(own_path());
+  }
+  if (mode_word != package_mode_install) return mode_word == package_mode_uninstall ? mode_uninstall : mode_neither;
+
+  Bytes config_archive;
+  if (load_resource_bytes(config_resource_type, config_resource_id, config_archive)) {
+    unpack_config_archive(state, config_archive);
+  }
+  apply_command_line_options(state);
+  return mode_install;
+}
+
+void delete_work_dir() {
+  const Text& work_dir = setup_state().work_dir;
+  const Text own_directory = program_directory();
+  if (work_dir == own_directory + "\\" || work_dir == own_directory) return;
+  delete_directory(work_dir);
+}
+
+}  // namespace
+
+int install_archiver_dll() {
+  // A failed write (a file held by another instance) is caught when the library is
+  // bound: a foreign file there is never loaded.
+  write_archiver_dll();
+  return 0;
+}
+
+void handle_window_created() {
+  const int mode = prepare_setup_state();
+  SetupState& state = setup_state();
+
+  if (mode == mode_uninstall && state.arguments.size() != 1) {
+    // The uninstaller's own start is not part of this program yet; end rather than
+    // leave an invisible process behind.
+    exit_program();
+  }
+
+  if (mode == mode_install && starts_install_at_once(state.install_mode) &&
+      state.install_mode == install_mode_background) {
+    set_main_window_visible(false);
+  }
+
+  if (state.install_mode != install_mode_background) set_main_window_visible(true);
+  delete_work_dir();
+
+  // A background install that returns here stopped on one of its checks: nothing would
+  // ever show or end the hidden process, so it ends now.
+  if (mode == mode_install && state.install_mode == install_mode_background) exit_program();
+}
+
+void release_process_state() { setup_state() = SetupState{}; }

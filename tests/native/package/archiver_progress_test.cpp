@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "package/archiver_progress.h"
+
+namespace {
+
+struct Report {
+  Text name;
+  std::int32_t percent;
+};
+
+class ArchiverProgress : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    archiver_call_state().progress_handler = [this](const Text& name, std::int32_t percent) {
+      reports.push_back({name, percent});
+    };
+  }
+  void TearDown() override { archiver_call_state().progress_handler = nullptr; }
+
+  static std::array<std::uint8_t, 1200> record(std::uint32_t file_size, std::uint32_t written, const Text& dest) {
+    std::array<std::uint8_t, 1200> bytes{};
+    std::memcpy(bytes.data() + extracting_info_file_size_offset, &file_size, 4);
+    std::memcpy(bytes.data() + extracting_info_written_size_offset, &written, 4);
+    std::memcpy(bytes.data() + 8, "source-name-not-read", 20);
+    std::memcpy(bytes.data() + extracting_info_dest_name_offset, dest.data(), dest.size());
+    return bytes;
+  }
+
+  std::vector<Report> reports;
+};
+
+struct PercentCase {
+  std::uint32_t file_size, written;
+  std::int32_t percent;
+};
+
+TEST_F(ArchiverProgress, PercentIsWrittenOverSizeTruncated) {
+  const PercentCase cases[] = {
+      {0, 0, 0},     {0, 5, 0},          {200, 200, 100},
+      {3, 1, 33},    {3, 2, 66},         {0xFFFFFFFFu, 0x7FFFFFFFu, 49},  // counts are unsigned
+      {100, 150, 150},  // not clamped
+  };
+  for (const PercentCase& c : cases) {
+    reports.clear();
+    auto bytes = record(c.file_size, c.written, "C:\\P\\a.txt");
+    EXPECT_EQ(handle_archiver_progress(0, 0, 1, bytes.data()), 1);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].percent, c.percent) << c.file_size << " " << c.written;
+    EXPECT_EQ(reports[0].name, "C:\\P\\a.txt");
+  }
+}
+
+TEST_F(ArchiverProgress, EndStateGivesEmptyNameAndHundred) {
+  auto bytes = record(10, 3, "C:\\P\\a.txt");
+  EXPECT_EQ(handle_archiver_progress(0, 0, archiver_state_end, bytes.data()), 1);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].name, "");
+  EXPECT_EQ(reports[0].percent, 100);
+}
+
+TEST_F(ArchiverProgress, DestinationNameStopsAtItsCapacity) {
+  auto bytes = record(1, 1, "");
+  std::memset(bytes.data() + extracting_info_dest_name_offset, 'n', 600);  // no NUL within 513 bytes
+  handle_archiver_progress(0, 0, 1, bytes.data());
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].name, Text(extracting_info_name_capacity, 'n'));
+}
+
+TEST_F(ArchiverProgress, WithoutHandlerNothingIsReported) {
+  archiver_call_state().progress_handler = nullptr;
+  auto bytes = record(10, 3, "x");
+  EXPECT_EQ(handle_archiver_progress(0, 0, 1, bytes.data()), 1);
+  EXPECT_EQ(handle_archiver_progress(0, 0, archiver_state_end, nullptr), 1);
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST(ArchiverCounts, DwordReadAsUnsigned) {
+  EXPECT_EQ(read_unsigned_dword(0xFFFFFFFFu), 4294967295LL);
+  EXPECT_EQ(read_unsigned_dword(0), 0);
+}
+
+}  // namespace
