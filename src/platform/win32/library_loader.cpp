@@ -1,19 +1,14 @@
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "platform/library.h"
 #include "platform/win32/gbk_conversion.h"
+#include "platform/win32/unique_handle.h"
 
 namespace {
-
-struct ScopedFile {
-  HANDLE handle;
-  ~ScopedFile() {
-    if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
-  }
-};
 
 bool file_content_is(HANDLE file, const std::uint8_t* expected, std::size_t expected_size) {
   LARGE_INTEGER size{};
@@ -36,10 +31,10 @@ LibraryHandle load_verified_library(const Text& full_path, const std::uint8_t* e
                                     std::size_t expected_size) {
   const std::wstring path = gbk_to_wide(full_path);
   // Read sharing only: nobody can rewrite the file between the check and the mapping.
-  ScopedFile file{CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr)};
-  if (file.handle == INVALID_HANDLE_VALUE) return 0;
-  if (!file_content_is(file.handle, expected, expected_size)) return 0;
+  const UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return 0;
+  if (!file_content_is(file.get(), expected, expected_size)) return 0;
   HMODULE module = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   return reinterpret_cast<LibraryHandle>(module);
 }

@@ -5,6 +5,7 @@
 
 #include "platform/message_wait.h"
 #include "platform/program.h"
+#include "platform/win32/unique_handle.h"
 
 namespace {
 
@@ -33,25 +34,16 @@ bool wait_pumping_messages(double amount, std::optional<int> unit) {
   // Relative due time in 100 ns units.
   LARGE_INTEGER due{};
   due.QuadPart = static_cast<LONGLONG>(std::trunc(milliseconds * -10'000.0));
-  HANDLE timer = CreateWaitableTimerA(nullptr, FALSE, nullptr);
-  if (timer == nullptr) {
+  const UniqueHandle timer(CreateWaitableTimerA(nullptr, FALSE, nullptr));
+  if (!timer || !SetWaitableTimer(timer.get(), &due, 0, nullptr, nullptr, FALSE)) {
     wait_by_polling(milliseconds);
     return true;
   }
-  if (!SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE)) {
-    CloseHandle(timer);
-    wait_by_polling(milliseconds);
-    return true;
-  }
+  HANDLE waited = timer.get();
   for (;;) {
-    const DWORD result = MsgWaitForMultipleObjects(1, &timer, FALSE, INFINITE, QS_ALLINPUT & ~QS_RAWINPUT);
-    if (result == WAIT_OBJECT_0) break;
-    if (result == WAIT_FAILED) {
-      CloseHandle(timer);
-      return true;
-    }
+    const DWORD result = MsgWaitForMultipleObjects(1, &waited, FALSE, INFINITE, QS_ALLINPUT & ~QS_RAWINPUT);
+    if (result == WAIT_OBJECT_0 || result == WAIT_FAILED) break;
     process_events();
   }
-  CloseHandle(timer);
   return true;
 }

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "package/archive_header.h"
+#include "package/archiver_bridge.h"
+#include "package/archiver_library.h"
+#include "package/embedded_archiver_dll.h"
+#include "package/package_texts.h"
+#include "package/startup.h"
+#include "platform/files.h"
+#include "platform/program.h"
+#include "test_files.h"
+
+namespace {
+
+struct Report {
+  Text name;
+  std::int32_t percent;
+};
+
+class ArchiverBridge : public ScratchFolder {
+ protected:
+  // A package as the builder lays it out: an image, the mode field, the payload between its markers.
+  Text make_package() {
+    const Bytes image = read_whole_file(program_directory() + "\\" + program_file_name());
+    const Bytes payload = read_whole_file(PAYLOAD_ARCHIVE_PATH);
+    EXPECT_FALSE(payload.empty());
+    const Bytes zero{0}, one{1};
+    const Bytes start = to_bytes(config_field_start_marker), end = to_bytes(config_field_end_marker);
+    const Bytes word = to_bytes("vuq-1"), data_a = to_bytes("VUQ-mark=7zipdataA"),
+                data_b = to_bytes("VUQ-mark=7zipdataB");
+    const Text package = path(to_text(utf8_to_gbk("安装包.exe")));
+    EXPECT_TRUE(write_whole_file(package, concat_bytes({&image, &zero, &start, &one, &word, &end, &one, &zero,
+                                                        &data_a, &one, &payload, &data_b, &one})));
+    return package;
+  }
+};
+
+TEST_F(ArchiverBridge, StartWritesTheEmbeddedLibraryToTheTempFolder) {
+  EXPECT_EQ(install_archiver_dll(), 0);
+  EXPECT_EQ(read_whole_file(archiver_dll_path()), embedded_archiver_dll_bytes());
+  EXPECT_GT(embedded_archiver_dll_size(), 10000u);
+}
+
+TEST_F(ArchiverBridge, ExtractsThePayloadOfAPackageIntoANewDirectoryChain) {
+  install_archiver_dll();
+  const Text package = make_package();
+  const Text target = path(to_text(utf8_to_gbk("产品")) + "\\sub\\dir");
+  std::vector<Report> reports;
+  const bool ok = run_archiver_command(package, target, false, "",
+                                       [&](const Text& name, std::int32_t percent) {
+                                         reports.push_back({name, percent});
+                                       },
+                                       "");
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(read_whole_file(target + "\\top.txt"), to_bytes("top\n"));
+  EXPECT_EQ(read_whole_file(target + "\\bin\\app.exe"), to_bytes("main program\n"));
+  EXPECT_EQ(read_whole_file(target + "\\" + to_text(utf8_to_gbk("文档\\说明.txt"))), to_bytes("read me\n"));
+
+  ASSERT_GE(reports.size(), 4u);
+  EXPECT_EQ(reports.back().name, "");
+  EXPECT_EQ(reports.back().percent, 100);
+  bool named_chinese_file = false;
+  std::int32_t last_percent = 0;
+  for (std::size_t i = 0; i + 1 < reports.size(); ++i) {
+    EXPECT_FALSE(reports[i].name.empty());
+    EXPECT_EQ(reports[i].name.rfind(target + "\\", 0), 0u) << "full destination path: " << reports[i].name;
+    EXPECT_GE(reports[i].percent, last_percent) << "progress moves forward";
+    last_percent = reports[i].percent;
+    if (reports[i].name == target + "\\" + to_text(utf8_to_gbk("文档\\说明.txt"))) named_chinese_file = true;
+  }
+  EXPECT_TRUE(named_chinese_file) << "destination names are GBK";
+}
+
+TEST_F(ArchiverBridge, UnpacksAStoredConfigurationArchiveIntoItsWorkDirectory) {
+  install_archiver_dll();
+  const Bytes archive = read_whole_file(PAYLOAD_ARCHIVE_PATH);
+  const Text work_dir = path("A1B2.tmp") + "\\";
+  ASSERT_TRUE(create_directory(work_dir));
+  const Text stored = work_dir + config_archive_file_name;
+  ASSERT_TRUE(write_whole_file(stored, Bytes(archive.begin() + 8, archive.end())));
+  restore_archive_header(stored);
+  EXPECT_TRUE(run_archiver_command(stored, work_dir, false, "", nullptr, ""));
+  EXPECT_EQ(read_whole_file(work_dir + "top.txt"), to_bytes("top\n"));
+}
+
+TEST_F(ArchiverBridge, WithoutPathsDropsFolders) {
+  install_archiver_dll();
+  const Text target = path("flat");
+  EXPECT_TRUE(run_archiver_command(make_package(), target, true, "", nullptr, ""));
+  EXPECT_EQ(read_whole_file(target + "\\app.exe"), to_bytes("main program\n"));
+  EXPECT_FALSE(directory_exists(target + "\\bin"));
+}
+
+TEST_F(ArchiverBridge, FileWithoutArchiveFails) {
+  install_archiver_dll();
+  const Text not_an_archive = path("plain.exe");
+  ASSERT_TRUE(write_whole_file(not_an_archive, to_bytes("MZ nothing here")));
+  EXPECT_FALSE(run_archiver_command(not_an_archive, path("out"), false, "", nullptr, ""));
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "platform/message_wait.h"
+
+namespace {
+
+constexpr UINT probe_message = WM_APP + 7;
+int probes_handled = 0;
+
+LRESULT CALLBACK probe_window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == probe_message) {
+    ++probes_handled;
+    return 0;
+  }
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+TEST(WaitPumpingMessages, HandlesMessagesWhileItWaits) {
+  WNDCLASSW window_class{};
+  window_class.lpfnWndProc = probe_window_procedure;
+  window_class.hInstance = GetModuleHandleW(nullptr);
+  window_class.lpszClassName = L"wait_probe";
+  ASSERT_NE(RegisterClassW(&window_class), 0);
+  HWND window = CreateWindowExW(0, L"wait_probe", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                window_class.hInstance, nullptr);
+  ASSERT_NE(window, nullptr);
+
+  PostMessageW(window, probe_message, 0, 0);
+  const ULONGLONG before = GetTickCount64();
+  EXPECT_TRUE(wait_pumping_messages(300));
+  EXPECT_GE(GetTickCount64() - before, 250u) << "the wait lasts its time";
+  EXPECT_EQ(probes_handled, 1);
+  DestroyWindow(window);
+}
+
+TEST(WaitPumpingMessages, UnitsScaleTheAmount) {
+  const ULONGLONG before = GetTickCount64();
+  EXPECT_TRUE(wait_pumping_messages(0.2, 1));  // 0.2 s
+  EXPECT_GE(GetTickCount64() - before, 150u);
+}
+
+}  // namespace
