@@ -1,0 +1,84 @@
+#include "codecs/lzma_core.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "codecs/codec_error.h"
+
+namespace archiver {
+namespace {
+
+void* sdk_alloc(void*, std::size_t size) { return size == 0 ? nullptr : std::malloc(size); }
+void sdk_free(void*, void* address) { std::free(address); }
+ISzAlloc g_sdk_allocator = {sdk_alloc, sdk_free};
+
+}  // namespace
+
+LzmaCore::LzmaCore(const std::uint8_t* probs_props, std::uint32_t dictionary_size,
+                   std::uint64_t unpack_size) {
+  LzmaDec_Construct(&state_);
+  const SRes res = LzmaDec_AllocateProbs(&state_, probs_props, LZMA_PROPS_SIZE, &g_sdk_allocator);
+  if (res == SZ_ERROR_MEM) throw_data_error("not enough memory for LZMA");
+  if (res != SZ_OK) throw_data_error("bad LZMA properties");
+  const std::size_t window_size = static_cast<std::size_t>(
+      std::max<std::uint64_t>(1, std::min<std::uint64_t>(dictionary_size, unpack_size)));
+  window_.reset(new (std::nothrow) std::uint8_t[window_size]);
+  if (!window_) {
+    LzmaDec_FreeProbs(&state_, &g_sdk_allocator);
+    throw_data_error("not enough memory for the LZMA dictionary");
+  }
+  state_.prop.dicSize = dictionary_size;
+  state_.dic = window_.get();
+  state_.dicBufSize = window_size;
+  LzmaDec_Init(&state_);
+}
+
+LzmaCore::~LzmaCore() {
+  LzmaDec_FreeProbs(&state_, &g_sdk_allocator);
+  state_.dic = nullptr;  // owned by window_
+}
+
+std::size_t LzmaCore::take(std::uint8_t* out, std::size_t size) {
+  const std::size_t n = std::min(size, state_.dicPos - taken_);
+  std::memcpy(out, window_.get() + taken_, n);
+  taken_ += n;
+  return n;
+}
+
+std::size_t LzmaCore::room() {
+  if (state_.dicPos == state_.dicBufSize && taken_ == state_.dicPos) {
+    state_.dicPos = 0;
+    taken_ = 0;
+  }
+  return state_.dicBufSize - state_.dicPos;
+}
+
+LzmaStep LzmaCore::decode(const std::uint8_t* src, std::size_t src_size, std::uint64_t out_limit) {
+  const std::size_t space = room();  // may move the write position back to the start
+  const std::size_t start = state_.dicPos;
+  const std::size_t limit = start + static_cast<std::size_t>(std::min<std::uint64_t>(space, out_limit));
+  LzmaStep step;
+  static const std::uint8_t no_input = 0;
+  if (src == nullptr) src = &no_input;
+  SizeT in_size = src_size;
+  const SRes res = LzmaDec_DecodeToDic(&state_, limit, src, &in_size, LZMA_FINISH_ANY, &step.status);
+  if (res != SZ_OK) throw_data_error("damaged LZMA data");
+  step.consumed = in_size;
+  step.produced = state_.dicPos - start;
+  return step;
+}
+
+std::size_t LzmaCore::append_stored(const std::uint8_t* src, std::size_t size) {
+  const std::size_t n = std::min(size, room());
+  std::memcpy(window_.get() + state_.dicPos, src, n);
+  state_.dicPos += n;
+  // Same bookkeeping the decoder does for its own output, so later matches may reach it.
+  if (state_.checkDicSize == 0 && state_.prop.dicSize - state_.processedPos <= n)
+    state_.checkDicSize = state_.prop.dicSize;
+  state_.processedPos += static_cast<UInt32>(n);
+  return n;
+}
+
+}  // namespace archiver

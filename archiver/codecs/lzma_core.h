@@ -1,0 +1,61 @@
+#pragma once
+// The LZMA SDK decoder state with our own dictionary window. Decoded bytes stay in the
+// window until handed out, so LZMA and LZMA2 decode straight into it with no extra copy.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#ifdef _WIN32
+// The SDK's Types.h pulls in windows.h.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#endif
+#include <LzmaDec.h>
+
+extern "C" {
+// Defined in LzmaDec.c but left out of its header; LZMA2 resets go through it.
+void LzmaDec_InitDicAndState(CLzmaDec* p, Bool initDic, Bool initState);
+}
+
+namespace archiver {
+
+struct LzmaStep {
+  std::size_t consumed = 0;
+  std::size_t produced = 0;
+  ELzmaStatus status = LZMA_STATUS_NOT_SPECIFIED;
+};
+
+class LzmaCore {
+ public:
+  // probs_props: five LZMA property bytes whose lc + lp is the largest the stream may use.
+  // The window holds min(dictionary_size, unpack_size) bytes: a longer one is never reached.
+  LzmaCore(const std::uint8_t* probs_props, std::uint32_t dictionary_size,
+           std::uint64_t unpack_size);
+  ~LzmaCore();
+  LzmaCore(const LzmaCore&) = delete;
+  LzmaCore& operator=(const LzmaCore&) = delete;
+
+  CLzmaDec& state() { return state_; }
+
+  // Hands out decoded bytes not taken yet; returns how many.
+  std::size_t take(std::uint8_t* out, std::size_t size);
+  // Decodes up to out_limit bytes (bounded by the window) from src. Throws data_error
+  // on damaged data. Call only when take() returned 0.
+  LzmaStep decode(const std::uint8_t* src, std::size_t src_size, std::uint64_t out_limit);
+  // LZMA2 stored chunk: copies up to size bytes into the window; returns how many.
+  std::size_t append_stored(const std::uint8_t* src, std::size_t size);
+
+ private:
+  // Free room at the window's write position, wrapping to its start once all is taken.
+  std::size_t room();
+
+  CLzmaDec state_;
+  std::unique_ptr<std::uint8_t[]> window_;
+  std::size_t taken_ = 0;  // window position up to which bytes were handed out
+};
+
+}  // namespace archiver

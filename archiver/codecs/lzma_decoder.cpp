@@ -1,0 +1,55 @@
+#include "codecs/lzma_decoder.h"
+
+#include "codecs/codec_error.h"
+#include "codecs/input_buffer.h"
+#include "codecs/lzma_core.h"
+#include "codecs/sized_decoder.h"
+
+namespace archiver {
+namespace {
+
+constexpr std::uint32_t min_dictionary_size = 1 << 12;
+
+std::uint32_t dictionary_size_of(const std::vector<std::uint8_t>& p) {
+  const std::uint32_t size = p[1] | (std::uint32_t{p[2]} << 8) | (std::uint32_t{p[3]} << 16) |
+                             (std::uint32_t{p[4]} << 24);
+  return size < min_dictionary_size ? min_dictionary_size : size;
+}
+
+class LzmaDecoder final : public SizedDecoder {
+ public:
+  LzmaDecoder(const std::vector<std::uint8_t>& properties, InStreamPtr input,
+              std::uint64_t unpack_size)
+      : SizedDecoder(unpack_size),
+        input_(std::move(input)),
+        core_(properties.data(), dictionary_size_of(properties), unpack_size) {}
+
+ protected:
+  std::size_t produce(std::uint8_t* out, std::size_t size) override {
+    for (;;) {
+      if (const std::size_t n = core_.take(out, size)) return n;
+      const auto available = input_.peek();
+      // Decode all that is still owed, as far as the window allows, in one call.
+      const LzmaStep step = core_.decode(available.data(), available.size(), remaining());
+      input_.consume(step.consumed);
+      if (step.produced != 0 || step.consumed != 0) continue;
+      if (step.status == LZMA_STATUS_FINISHED_WITH_MARK) throw_data_error("LZMA data ended early");
+      if (step.status == LZMA_STATUS_NEEDS_MORE_INPUT) throw_data_error("LZMA input ended early");
+      throw_data_error("damaged LZMA data");
+    }
+  }
+
+ private:
+  InputBuffer input_;
+  LzmaCore core_;
+};
+
+}  // namespace
+
+InStreamPtr make_lzma_decoder(const std::vector<std::uint8_t>& properties, InStreamPtr input,
+                              std::uint64_t unpack_size) {
+  if (properties.size() < LZMA_PROPS_SIZE) throw_data_error("bad LZMA properties");
+  return std::make_unique<LzmaDecoder>(properties, std::move(input), unpack_size);
+}
+
+}  // namespace archiver

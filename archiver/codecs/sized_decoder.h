@@ -1,0 +1,25 @@
+#pragma once
+// Base of every decoder: hands out exactly unpack_size bytes, no more, and turns an
+// input that ends early into data_error instead of a short stream.
+#include <cstddef>
+#include <cstdint>
+
+#include "core/in_stream.h"
+
+namespace archiver {
+
+class SizedDecoder : public InStream {
+ public:
+  explicit SizedDecoder(std::uint64_t unpack_size) : remaining_(unpack_size) {}
+  std::size_t read(std::uint8_t* out, std::size_t size) final;
+
+ protected:
+  std::uint64_t remaining() const { return remaining_; }
+  // Writes between 1 and size bytes (size >= 1, never beyond the unpack size) or throws.
+  virtual std::size_t produce(std::uint8_t* out, std::size_t size) = 0;
+
+ private:
+  std::uint64_t remaining_;
+};
+
+}  // namespace archiver

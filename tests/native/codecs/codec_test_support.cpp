@@ -1,0 +1,119 @@
+#include "codec_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+namespace codec_test {
+namespace {
+
+class MemoryStream final : public archiver::InStream {
+ public:
+  explicit MemoryStream(Bytes data) : data_(std::move(data)) {}
+  std::size_t read(std::uint8_t* out, std::size_t size) override {
+    const std::size_t n = std::min(size, data_.size() - pos_);
+    if (n != 0) std::memcpy(out, data_.data() + pos_, n);
+    pos_ += n;
+    return n;
+  }
+
+ private:
+  Bytes data_;
+  std::size_t pos_ = 0;
+};
+
+Bytes read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+Bytes sample_data(std::size_t size, std::uint32_t seed) {
+  static const char* const words[] = {"setup ", "archive ", "LZMA ", "dictionary ", "\r\n",
+                                      "0123456789", "window ", "stream "};
+  std::mt19937 rng(seed);
+  Bytes out;
+  out.reserve(size);
+  while (out.size() < size) {
+    if (rng() % 16 == 0) {
+      for (unsigned i = rng() % 64; i > 0; --i) out.push_back(static_cast<std::uint8_t>(rng()));
+    } else {
+      const char* word = words[rng() % std::size(words)];
+      out.insert(out.end(), word, word + std::strlen(word));
+    }
+  }
+  out.resize(size);
+  return out;
+}
+
+Bytes noise(std::size_t size, std::uint32_t seed) {
+  std::mt19937 rng(seed);
+  Bytes out(size);
+  for (auto& b : out) b = static_cast<std::uint8_t>(rng());
+  return out;
+}
+
+Bytes run_tool(const std::string& command, const Bytes& input) {
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("codec-test-" + std::to_string(::getpid()) + "-" +
+                    std::to_string(std::random_device{}()));
+  std::filesystem::create_directories(dir);
+  const auto in_path = dir / "in";
+  const auto out_path = dir / "out";
+  {
+    std::ofstream out(in_path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(input.data()), static_cast<std::streamsize>(input.size()));
+  }
+  const std::string line =
+      "IN='" + in_path.string() + "' OUT='" + out_path.string() + "' sh -c '" + command + "'";
+  const int rc = std::system(line.c_str());
+  Bytes result = read_file(out_path);
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(rc, 0) << command;
+  return result;
+}
+
+archiver::InStreamPtr memory_stream(Bytes data) {
+  return std::make_unique<MemoryStream>(std::move(data));
+}
+
+Bytes read_all(archiver::InStream& stream, std::size_t chunk) {
+  Bytes out;
+  Bytes buffer(chunk);
+  for (;;) {
+    const std::size_t got = stream.read(buffer.data(), buffer.size());
+    out.insert(out.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(got));
+    if (got < buffer.size()) break;
+  }
+  // After a short read the stream stays at its end.
+  EXPECT_EQ(stream.read(buffer.data(), buffer.size()), 0u);
+  return out;
+}
+
+Bytes decode(const Bytes& method_id, const Bytes& properties, const Bytes& packed,
+             std::uint64_t unpack_size, std::size_t chunk, const std::u16string& password) {
+  archiver::CoderSpec coder;
+  coder.method_id = method_id;
+  coder.properties = properties;
+  std::vector<archiver::InStreamPtr> inputs;
+  inputs.push_back(memory_stream(packed));
+  archiver::DecoderContext context;
+  context.password = password;
+  auto decoder = archiver::make_decoder(coder, std::move(inputs), unpack_size, context);
+  return read_all(*decoder, chunk);
+}
+
+std::uint8_t lzma2_dictionary_code(std::uint32_t dictionary_size) {
+  for (std::uint8_t code = 0; code < 40; ++code)
+    if (((2u | (code & 1u)) << (code / 2 + 11)) >= dictionary_size) return code;
+  return 40;
+}
+
+}  // namespace codec_test

@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include "codec_test_support.h"
+#include "core/archive_error.h"
+
+using namespace codec_test;
+
+namespace {
+
+TEST(CopyDecoder, PassesBytesThroughAndStopsAtTheUnpackSize) {
+  const Bytes data = noise(100000);
+  EXPECT_EQ(decode({0x00}, {}, data, data.size(), 333), data);
+  EXPECT_EQ(decode({0x00}, {}, data, 10), Bytes(data.begin(), data.begin() + 10));
+  EXPECT_TRUE(decode({0x00}, {}, {}, 0).empty());
+}
+
+TEST(CopyDecoder, ShortInputIsADataError) {
+  try {
+    decode({0x00}, {}, noise(10), 11);
+    FAIL() << "no error";
+  } catch (const archiver::ArchiveError& e) {
+    EXPECT_EQ(e.kind(), archiver::ErrorKind::data_error);
+  }
+}
+
+TEST(DecoderFactory, RefusesMethodsOutsideTheSupportedSet) {
+  // PPMd, BZip2, ARM, a longer id with a known prefix, the empty id.
+  for (const Bytes& id : {Bytes{0x03, 0x04, 0x01}, Bytes{0x04, 0x02, 0x02}, Bytes{0x07},
+                          Bytes{0x21, 0x00}, Bytes{}}) {
+    EXPECT_FALSE(archiver::is_supported_method(id));
+    try {
+      decode(id, {}, noise(10), 10);
+      ADD_FAILURE() << "no error";
+    } catch (const archiver::ArchiveError& e) {
+      EXPECT_EQ(e.kind(), archiver::ErrorKind::unsupported_method);
+    }
+  }
+}
+
+TEST(DecoderFactory, KnowsTheSupportedMethods) {
+  for (const Bytes& id : {Bytes{0x00}, Bytes{0x03, 0x01, 0x01}, Bytes{0x21}})
+    EXPECT_TRUE(archiver::is_supported_method(id));
+}
+
+TEST(DecoderFactory, WrongStreamCountIsADataError) {
+  archiver::CoderSpec coder;
+  coder.method_id = {0x21};
+  coder.properties = {0x10};
+  coder.in_streams = 2;
+  std::vector<archiver::InStreamPtr> inputs;
+  inputs.push_back(memory_stream({}));
+  inputs.push_back(memory_stream({}));
+  try {
+    archiver::make_decoder(coder, std::move(inputs), 1, {});
+    FAIL() << "no error";
+  } catch (const archiver::ArchiveError& e) {
+    EXPECT_EQ(e.kind(), archiver::ErrorKind::data_error);
+  }
+}
+
+}  // namespace
