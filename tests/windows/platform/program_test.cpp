@@ -1,0 +1,148 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/files.h"
+#include "platform/program.h"
+#include "platform/win32/gbk_conversion.h"
+#include "scratch_directory.h"
+
+namespace {
+
+Text lower_ascii(Text text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+TEST(ProgramPaths, NameTheRunningExecutable) {
+  EXPECT_EQ(lower_ascii(program_file_name()), lower_ascii(TEST_EXECUTABLE_NAME));
+  const Text directory = program_directory();
+  ASSERT_FALSE(directory.empty());
+  EXPECT_NE(directory.back(), '\\');
+  EXPECT_EQ(lower_ascii(directory), lower_ascii(TEST_EXECUTABLE_DIRECTORY));
+  EXPECT_TRUE(path_exists(directory + "\\" + program_file_name()));
+}
+
+TEST(ProgramPaths, EnteringTheProgramDirectoryMakesBareNamesFindIt) {
+  ASSERT_TRUE(SetCurrentDirectoryW(L"C:\\"));
+  enter_program_directory();
+  wchar_t current[MAX_PATH + 1] = {};
+  ASSERT_GT(GetCurrentDirectoryW(MAX_PATH + 1, current), 0u);
+  EXPECT_EQ(lower_ascii(wide_to_gbk(current)), lower_ascii(program_directory()));
+  EXPECT_FALSE(read_whole_file(program_file_name()).empty());
+}
+
+// The copy in a Chinese folder reports where it runs through this file.
+constexpr wchar_t location_report_variable[] = L"SETUP_TEST_LOCATION_REPORT";
+
+TEST(ProgramPathsChild, ReportsItsLocation) {
+  wchar_t report[MAX_PATH + 1] = {};
+  if (GetEnvironmentVariableW(location_report_variable, report, MAX_PATH + 1) == 0)
+    GTEST_SKIP() << "runs only as the copy that ProgramCopyTest starts";
+  ASSERT_TRUE(write_whole_file(wide_to_gbk(report), to_bytes(program_directory() + "|" + program_file_name())));
+}
+
+using ProgramCopyTest = ScratchDirectoryTest;
+
+TEST_F(ProgramCopyTest, ChineseFolderAndNameOfACopy) {
+  const std::wstring copy = wide_root() + L"\\安装程序.exe";
+  wchar_t own[MAX_PATH + 1] = {};
+  ASSERT_GT(GetModuleFileNameW(nullptr, own, MAX_PATH + 1), 0u);
+  ASSERT_TRUE(CopyFileW(own, copy.c_str(), FALSE));
+  const Text report = in_root("report.txt");
+  ASSERT_TRUE(SetEnvironmentVariableW(location_report_variable, gbk_to_wide(report).c_str()));
+
+  std::wstring command = L"\"" + copy + L"\" --gtest_filter=ProgramPathsChild.*";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(CreateProcessW(copy.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                             nullptr, &startup, &process));
+  WaitForSingleObject(process.hProcess, 60000);
+  DWORD exit_code = 1;
+  GetExitCodeProcess(process.hProcess, &exit_code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  SetEnvironmentVariableW(location_report_variable, nullptr);
+  ASSERT_EQ(exit_code, 0u);
+
+  const Text gbk_program_name = "\xb0\xb2\xd7\xb0\xb3\xcc\xd0\xf2.exe";  // 安装程序.exe
+  EXPECT_EQ(to_text(read_whole_file(report)), root_ + "|" + gbk_program_name);
+}
+
+// The routine leaves a mark in a file, since it runs in the ending child process.
+Text exit_mark_path() { return special_folder_path(special_folder_temp) + "exit-mark.txt"; }
+
+void append_exit_mark() {
+  Bytes marks = read_whole_file(exit_mark_path());
+  marks.push_back('x');
+  write_whole_file(exit_mark_path(), marks);
+}
+
+TEST(ExitProgramDeathTest, RunsTheExitRoutineOnceAndEndsWithCode0) {
+  write_whole_file(exit_mark_path(), {});
+  EXPECT_EXIT(
+      {
+        register_exit_routine(append_exit_mark);
+        exit_program();
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(to_text(read_whole_file(exit_mark_path())), "x");
+}
+
+TEST(ExitProgramDeathTest, AnExitFromInsideTheRoutineDoesNotRunItAgain) {
+  write_whole_file(exit_mark_path(), {});
+  EXPECT_EXIT(
+      {
+        register_exit_routine([] {
+          append_exit_mark();
+          exit_program();
+        });
+        exit_program();
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(to_text(read_whole_file(exit_mark_path())), "x");
+}
+
+TEST(ExitProgramDeathTest, EndsWithCode0WithoutARoutine) {
+  EXPECT_EXIT(exit_program(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(ProcessEvents, HandlesEveryPendingMessageAndLeavesQuitForTheLoop) {
+  static int handled = 0;
+  handled = 0;
+  WNDCLASSW window_class{};
+  window_class.lpfnWndProc = [](HWND window, UINT message, WPARAM w, LPARAM l) -> LRESULT {
+    if (message == WM_APP) ++handled;
+    return DefWindowProcW(window, message, w, l);
+  };
+  window_class.hInstance = GetModuleHandleW(nullptr);
+  window_class.lpszClassName = L"ProcessEventsTestWindow";
+  ASSERT_NE(RegisterClassW(&window_class), 0);
+  HWND window = CreateWindowW(L"ProcessEventsTestWindow", L"", 0, 0, 0, 10, 10, HWND_MESSAGE,
+                              nullptr, window_class.hInstance, nullptr);
+  ASSERT_NE(window, nullptr);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(PostMessageW(window, WM_APP, 0, 0));
+  process_events();
+  EXPECT_EQ(handled, 3);
+
+  PostQuitMessage(5);
+  process_events();
+  MSG message{};
+  ASSERT_TRUE(PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(message.message, static_cast<UINT>(WM_QUIT));
+  EXPECT_EQ(message.wParam, 5u);
+  DestroyWindow(window);
+  UnregisterClassW(L"ProcessEventsTestWindow", window_class.hInstance);
+}
+
+TEST(SleepMs, WaitsAtLeastRoughlyTheTime) {
+  const ULONGLONG before = GetTickCount64();
+  sleep_ms(50);
+  EXPECT_GE(GetTickCount64() - before, 40u);  // tick resolution is coarse
+}
+
+}  // namespace
