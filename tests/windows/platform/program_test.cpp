@@ -111,14 +111,17 @@ TEST(ExitProgramDeathTest, EndsWithCode0WithoutARoutine) {
   EXPECT_EXIT(exit_program(), ::testing::ExitedWithCode(0), "");
 }
 
+int handled_messages = 0;
+
+LRESULT CALLBACK counting_window_procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+  if (message == WM_APP) ++handled_messages;
+  return DefWindowProcW(window, message, w, l);
+}
+
 TEST(ProcessEvents, HandlesEveryPendingMessageAndLeavesQuitForTheLoop) {
-  static int handled = 0;
-  handled = 0;
+  handled_messages = 0;
   WNDCLASSW window_class{};
-  window_class.lpfnWndProc = [](HWND window, UINT message, WPARAM w, LPARAM l) -> LRESULT {
-    if (message == WM_APP) ++handled;
-    return DefWindowProcW(window, message, w, l);
-  };
+  window_class.lpfnWndProc = counting_window_procedure;
   window_class.hInstance = GetModuleHandleW(nullptr);
   window_class.lpszClassName = L"ProcessEventsTestWindow";
   ASSERT_NE(RegisterClassW(&window_class), 0);
@@ -127,7 +130,7 @@ TEST(ProcessEvents, HandlesEveryPendingMessageAndLeavesQuitForTheLoop) {
   ASSERT_NE(window, nullptr);
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(PostMessageW(window, WM_APP, 0, 0));
   process_events();
-  EXPECT_EQ(handled, 3);
+  EXPECT_EQ(handled_messages, 3);
 
   PostQuitMessage(5);
   process_events();
