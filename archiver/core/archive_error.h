@@ -15,6 +15,7 @@ enum class ErrorKind {
   unsupported_method,  // a coder outside the supported set
   wrong_password,      // encrypted data and a missing or wrong password
   unsafe_name,         // an entry that would land outside the target directory
+  cancelled,           // the progress callback asked to stop
 };
 
 class ArchiveError : public std::runtime_error {

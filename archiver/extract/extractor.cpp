@@ -1,0 +1,206 @@
+#include "extract/extractor.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/crc32.h"
+#include "extract/entry_selection.h"
+#include "extract/file_system.h"
+#include "extract/pending_file.h"
+#include "extract/safe_entry_path.h"
+#include "sevenzip/folder_stream.h"
+
+namespace archiver {
+namespace {
+
+constexpr std::size_t kCopyBuffer = 1 << 20;
+
+struct PlannedEntry {
+  std::size_t file_index = 0;
+  std::u16string dest;
+  std::u16string parent;
+};
+
+class Extraction {
+ public:
+  Extraction(const ArchiveReader& archive, const ExtractOptions& options, ProgressSink* progress)
+      : archive_(archive), db_(archive.database()), options_(options), progress_(progress) {}
+
+  ExtractOutcome run() {
+    plan();
+    if (!fs::create_directory_chain(options_.target_dir))
+      throw ArchiveError(ErrorKind::io_error, "cannot create the target directory");
+    for (const auto& e : planned_) {
+      const FileEntry& f = db_.files[e.file_index];
+      if (f.is_directory) guarded([&] { make_directory(e); });
+      else if (!f.has_stream) guarded([&] { write_file(e, nullptr); });
+    }
+    for (std::size_t folder = 0; folder < db_.streams.folders.size(); ++folder) extract_folder(folder);
+    finish_directories();
+    outcome_.written_bytes = written_;
+    return outcome_;
+  }
+
+ private:
+  void plan() {
+    for (std::size_t i = 0; i < db_.files.size(); ++i) {
+      const FileEntry& f = db_.files[i];
+      if (f.is_anti || !entry_selected(f.name, options_.patterns)) continue;
+      auto parts = safe_entry_components(f.name);
+      if (!parts || (f.attributes && is_link_attribute(*f.attributes))) {
+        fail(ErrorKind::unsafe_name, "an entry's name or type is unsafe; it was skipped");
+        continue;
+      }
+      if (!options_.keep_paths) {
+        if (f.is_directory) continue;
+        parts->erase(parts->begin(), parts->end() - 1);
+      }
+      PlannedEntry e;
+      e.file_index = i;
+      e.parent = options_.target_dir;
+      for (std::size_t k = 0; k + 1 < parts->size(); ++k) e.parent += fs::kSeparator + (*parts)[k];
+      e.dest = e.parent + fs::kSeparator + parts->back();
+      if (f.has_stream) outcome_.total_bytes += f.size;
+      planned_.push_back(std::move(e));
+    }
+  }
+
+  template <typename Step>
+  void guarded(Step step) {
+    try {
+      step();
+    } catch (const ArchiveError& e) {
+      if (e.kind() == ErrorKind::cancelled) throw;
+      fail(e.kind(), e.what());
+    }
+  }
+
+  void fail(ErrorKind kind, const std::string& message) {
+    if (!outcome_.first_error) {
+      outcome_.first_error = kind;
+      outcome_.message = message;
+    }
+    ++outcome_.failed_entries;
+  }
+
+  void make_directory(const PlannedEntry& e) {
+    if (!fs::create_directory_chain(e.dest)) throw ArchiveError(ErrorKind::io_error, "cannot create a folder");
+    directories_.push_back(&e);
+  }
+
+  void report(const PlannedEntry& e) {
+    if (!progress_) return;
+    ProgressReport r;
+    r.total_bytes = outcome_.total_bytes;
+    r.written_bytes = written_;
+    r.source_name = db_.files[e.file_index].name;
+    r.dest_path = e.dest;
+    if (!progress_->on_progress(r)) throw ArchiveError(ErrorKind::cancelled, "cancelled");
+  }
+
+  // stream is null for an empty file.
+  void write_file(const PlannedEntry& e, InStream* stream) {
+    const FileEntry& f = db_.files[e.file_index];
+    const std::uint64_t size = stream ? f.size : 0;
+    report(e);
+    if (!fs::create_directory_chain(e.parent)) throw ArchiveError(ErrorKind::io_error, "cannot create a folder");
+    const bool keep_existing = !options_.overwrite && fs::exists(e.dest);
+    if (fs::is_directory(e.dest)) throw ArchiveError(ErrorKind::io_error, "a folder stands where a file goes");
+    std::optional<PendingFile> out;
+    if (!keep_existing) out.emplace(e.parent);
+    std::uint32_t crc = 0;
+    std::uint64_t left = size;
+    std::uint64_t next_report = written_ + kProgressStep;
+    buffer_.resize(kCopyBuffer);
+    while (left > 0) {
+      const std::size_t want = std::size_t(std::min<std::uint64_t>(left, buffer_.size()));
+      const std::size_t got = stream->read(buffer_.data(), want);
+      if (got == 0) throw ArchiveError(ErrorKind::data_error, "data ends before the file does");
+      crc = crc32_update(crc, buffer_.data(), got);
+      if (out) out->file().write(buffer_.data(), got);
+      left -= got;
+      written_ += got;
+      if (written_ >= next_report && left > 0) {
+        report(e);
+        next_report = written_ + kProgressStep;
+      }
+    }
+    if (f.crc && *f.crc != crc) throw ArchiveError(ErrorKind::crc_mismatch, "a file failed its CRC check");
+    if (!out) return;
+    if (f.mtime) out->file().set_mtime(*f.mtime);
+    out->commit(e.dest, f.attributes.value_or(0));
+  }
+
+  void skip(InStream& stream, std::uint64_t size) {
+    buffer_.resize(kCopyBuffer);
+    while (size > 0) {
+      const std::size_t got = stream.read(buffer_.data(), std::size_t(std::min<std::uint64_t>(size, buffer_.size())));
+      if (got == 0) throw ArchiveError(ErrorKind::data_error, "data ends before the file does");
+      size -= got;
+    }
+  }
+
+  void extract_folder(std::size_t folder) {
+    // Entries of the folder in stream order, with their plan when selected.
+    std::vector<std::pair<std::size_t, const PlannedEntry*>> members;
+    std::size_t planned = 0;
+    for (std::size_t i = 0, p = 0; i < db_.files.size(); ++i) {
+      const FileEntry& f = db_.files[i];
+      while (p < planned_.size() && planned_[p].file_index < i) ++p;
+      const PlannedEntry* plan = (p < planned_.size() && planned_[p].file_index == i) ? &planned_[p] : nullptr;
+      if (!f.has_stream || f.folder != folder) continue;
+      members.emplace_back(i, plan);
+      if (plan) ++planned;
+    }
+    if (planned == 0) return;
+    const bool encrypted = folder_is_encrypted(db_.streams.folders[folder]);
+    std::size_t done = 0;
+    try {
+      auto stream = archive_.open_folder(folder);
+      for (const auto& [index, plan] : members) {
+        if (!plan) {
+          skip(*stream, db_.files[index].size);
+          continue;
+        }
+        ++done;
+        write_file(*plan, stream.get());
+        if (done == planned) break;
+      }
+    } catch (const ArchiveError& e) {
+      if (e.kind() == ErrorKind::cancelled) throw;
+      // A wrong key only shows as garbage further down the chain.
+      const bool password = encrypted && (e.kind() == ErrorKind::data_error || e.kind() == ErrorKind::crc_mismatch);
+      fail(password ? ErrorKind::wrong_password : e.kind(), password ? "wrong password" : e.what());
+      outcome_.failed_entries += planned - std::min(done, planned);
+    }
+  }
+
+  void finish_directories() {
+    // Deepest first, so setting a folder's time is not undone by writing into it.
+    std::sort(directories_.begin(), directories_.end(),
+              [](const PlannedEntry* a, const PlannedEntry* b) { return a->dest.size() > b->dest.size(); });
+    for (const PlannedEntry* e : directories_) {
+      const FileEntry& f = db_.files[e->file_index];
+      if (f.mtime) fs::set_directory_mtime(e->dest, *f.mtime);
+      if (f.attributes) fs::apply_attributes(e->dest, *f.attributes, true);
+    }
+  }
+
+  const ArchiveReader& archive_;
+  const ArchiveDatabase& db_;
+  const ExtractOptions& options_;
+  ProgressSink* progress_;
+  std::vector<PlannedEntry> planned_;
+  std::vector<const PlannedEntry*> directories_;
+  std::vector<std::uint8_t> buffer_;
+  std::uint64_t written_ = 0;
+  ExtractOutcome outcome_;
+};
+
+}  // namespace
+
+ExtractOutcome extract_archive(const ArchiveReader& archive, const ExtractOptions& options, ProgressSink* progress) {
+  return Extraction(archive, options, progress).run();
+}
+
+}  // namespace archiver

@@ -1,0 +1,42 @@
+#pragma once
+// The few file operations extraction needs, over the W APIs on Windows and POSIX
+// natively. Paths are UTF-16 throughout and converted only here.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace archiver::fs {
+
+#ifdef _WIN32
+inline constexpr char16_t kSeparator = u'\\';
+#else
+inline constexpr char16_t kSeparator = u'/';
+#endif
+
+bool is_directory(const std::u16string& path);
+bool exists(const std::u16string& path);
+// Creates every missing level; true when the whole path is a directory afterwards.
+bool create_directory_chain(const std::u16string& path);
+
+// A new file opened for writing; closed by the destructor.
+class OutputFile {
+ public:
+  virtual ~OutputFile() = default;
+  virtual void write(const std::uint8_t* data, std::size_t size) = 0;  // throws io_error
+  virtual void set_mtime(std::uint64_t filetime) = 0;
+  virtual void close() = 0;  // throws io_error when buffered data cannot be written
+};
+
+// Nothing when the name is taken; throws io_error on other failures.
+std::unique_ptr<OutputFile> create_new_file(const std::u16string& path);
+
+// Renames from over to, replacing an existing (also read-only) file.
+bool replace_file(const std::u16string& from, const std::u16string& to);
+void remove_file(const std::u16string& path);
+
+// Read-only everywhere; hidden and system on Windows only. unix_mode is applied
+// natively when the archive carries one.
+void apply_attributes(const std::u16string& path, std::uint32_t attributes, bool is_directory);
+void set_directory_mtime(const std::u16string& path, std::uint64_t filetime);
+
+}  // namespace archiver::fs

@@ -1,0 +1,121 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "core/archive_error.h"
+#include "core/text_codec.h"
+#include "extract/file_system.h"
+#include "sevenzip/archive_database.h"
+
+namespace archiver::fs {
+namespace {
+
+constexpr std::uint64_t kFiletimeUnixEpoch = 116444736000000000ull;
+constexpr std::uint64_t kFiletimeTicksPerSecond = 10000000ull;
+constexpr mode_t kWriteBits = 0222;
+constexpr mode_t kPermissionBits = 0777;
+constexpr mode_t kDirectoryMode = 0777;
+constexpr mode_t kFileMode = 0666;
+
+std::string native(const std::u16string& path) { return utf16_to_utf8(path); }
+
+timespec to_timespec(std::uint64_t filetime) {
+  timespec ts{};
+  if (filetime < kFiletimeUnixEpoch) return ts;
+  const std::uint64_t t = filetime - kFiletimeUnixEpoch;
+  ts.tv_sec = time_t(t / kFiletimeTicksPerSecond);
+  ts.tv_nsec = long((t % kFiletimeTicksPerSecond) * 100);
+  return ts;
+}
+
+class PosixOutputFile : public OutputFile {
+ public:
+  explicit PosixOutputFile(int fd) : fd_(fd) {}
+  ~PosixOutputFile() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  PosixOutputFile(const PosixOutputFile&) = delete;
+  PosixOutputFile& operator=(const PosixOutputFile&) = delete;
+
+  void write(const std::uint8_t* data, std::size_t size) override {
+    while (size > 0) {
+      const ssize_t n = ::write(fd_, data, size);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) throw ArchiveError(ErrorKind::io_error, "cannot write the file");
+      data += n;
+      size -= std::size_t(n);
+    }
+  }
+  void set_mtime(std::uint64_t filetime) override {
+    const timespec times[2] = {to_timespec(filetime), to_timespec(filetime)};
+    ::futimens(fd_, times);
+  }
+  void close() override {
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) throw ArchiveError(ErrorKind::io_error, "cannot write the file");
+  }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+bool is_directory(const std::u16string& path) {
+  struct stat st {};
+  return ::stat(native(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool exists(const std::u16string& path) {
+  struct stat st {};
+  return ::lstat(native(path).c_str(), &st) == 0;
+}
+
+bool create_directory_chain(const std::u16string& path) {
+  if (path.empty()) return false;
+  if (is_directory(path)) return true;
+  for (std::size_t i = 1; i <= path.size(); ++i) {
+    if (i < path.size() && path[i] != kSeparator) continue;
+    const std::u16string level = path.substr(0, i);
+    if (is_directory(level)) continue;
+    if (::mkdir(native(level).c_str(), kDirectoryMode) != 0 && errno != EEXIST) return false;
+  }
+  return is_directory(path);
+}
+
+std::unique_ptr<OutputFile> create_new_file(const std::u16string& path) {
+  const int fd = ::open(native(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kFileMode);
+  if (fd < 0) {
+    if (errno == EEXIST) return nullptr;
+    throw ArchiveError(ErrorKind::io_error, "cannot create the file");
+  }
+  return std::make_unique<PosixOutputFile>(fd);
+}
+
+bool replace_file(const std::u16string& from, const std::u16string& to) {
+  return std::rename(native(from).c_str(), native(to).c_str()) == 0;
+}
+
+void remove_file(const std::u16string& path) { ::unlink(native(path).c_str()); }
+
+void apply_attributes(const std::u16string& path, std::uint32_t attributes, bool is_directory) {
+  const std::string p = native(path);
+  struct stat st {};
+  if (::stat(p.c_str(), &st) != 0) return;
+  mode_t mode = st.st_mode & kPermissionBits;
+  // Set-id and sticky bits from an archive are not honoured.
+  if (attributes & kAttributeUnixExtension) mode = mode_t(attributes >> 16) & kPermissionBits;
+  if ((attributes & kAttributeReadOnly) && !is_directory) mode &= ~kWriteBits;
+  if (mode != (st.st_mode & kPermissionBits)) ::chmod(p.c_str(), mode);
+}
+
+void set_directory_mtime(const std::u16string& path, std::uint64_t filetime) {
+  const timespec times[2] = {to_timespec(filetime), to_timespec(filetime)};
+  ::utimensat(AT_FDCWD, native(path).c_str(), times, 0);
+}
+
+}  // namespace archiver::fs

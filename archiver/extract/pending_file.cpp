@@ -1,0 +1,43 @@
+#include "extract/pending_file.h"
+
+#include "core/archive_error.h"
+
+namespace archiver {
+namespace {
+
+constexpr int kMaxNameAttempts = 10000;
+
+std::u16string decimal(unsigned value) {
+  std::u16string s;
+  do {
+    s.insert(s.begin(), char16_t(u'0' + value % 10));
+    value /= 10;
+  } while (value);
+  return s;
+}
+
+}  // namespace
+
+PendingFile::PendingFile(const std::u16string& directory) {
+  static unsigned counter = 0;
+  for (int attempt = 0; attempt < kMaxNameAttempts && !file_; ++attempt) {
+    temp_path_ = directory + fs::kSeparator + u".~7z" + decimal(counter++) + u".tmp";
+    file_ = fs::create_new_file(temp_path_);
+  }
+  if (!file_) throw ArchiveError(ErrorKind::io_error, "cannot create a temporary file");
+}
+
+PendingFile::~PendingFile() {
+  if (committed_) return;
+  file_.reset();
+  fs::remove_file(temp_path_);
+}
+
+void PendingFile::commit(const std::u16string& dest, std::uint32_t attributes) {
+  file_->close();
+  if (!fs::replace_file(temp_path_, dest)) throw ArchiveError(ErrorKind::io_error, "cannot replace the file");
+  committed_ = true;
+  fs::apply_attributes(dest, attributes, false);
+}
+
+}  // namespace archiver
