@@ -6,6 +6,7 @@
 
 #include "platform/files.h"
 #include "platform/win32/gbk_conversion.h"
+#include "platform/win32/full_path.h"
 #include "platform/win32/unique_handle.h"
 
 namespace {
@@ -56,21 +57,6 @@ bool is_volume_root(const std::wstring& full) {
     return components <= 2;
   }
   return false;
-}
-
-std::wstring full_path_of(const std::wstring& path) {
-  DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-  while (size > 0) {
-    std::wstring full(size, L'\0');
-    const DWORD length = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
-    if (length == 0) return {};
-    if (length < size) {
-      full.resize(length);
-      return full;
-    }
-    size = length;
-  }
-  return {};
 }
 
 // The "\\?\" form lifts the MAX_PATH limit, which extracted trees can exceed.

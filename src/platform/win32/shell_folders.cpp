@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/win32/gbk_conversion.h"
+#include "platform/win32/full_path.h"
 
 namespace {
 
@@ -21,21 +22,6 @@ std::wstring temp_folder() {
   }
   if (buffer.back() != L'\\') buffer += L'\\';
   return buffer;
-}
-
-std::wstring full_path_of(const std::wstring& path) {
-  DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-  while (size > 0) {
-    std::wstring full(size, L'\0');
-    const DWORD length = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
-    if (length == 0) return {};
-    if (length < size) {
-      full.resize(length);
-      return full;
-    }
-    size = length;
-  }
-  return {};
 }
 
 }  // namespace
