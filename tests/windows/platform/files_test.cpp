@@ -108,6 +108,23 @@ TEST_P(DeleteDirectoryTest, RemovesTheTreeWithReadOnlyEntries) {
 // The work directory is handed over with its trailing backslash.
 INSTANTIATE_TEST_SUITE_P(PathForms, DeleteDirectoryTest, ::testing::Values("", "\\", "/"));
 
+TEST_F(FilesTest, DeleteDirectoryRemovesATreeDeeperThanMaxPath) {
+  // Extracted payloads can nest beyond MAX_PATH; such a tree is built with "\\?\" paths.
+  const std::wstring top = L"\\\\?\\" + wide_root() + L"\\deep";
+  std::wstring level = top;
+  ASSERT_TRUE(CreateDirectoryW(level.c_str(), nullptr));
+  while (level.size() < MAX_PATH + 100) {
+    level += L"\\" + std::wstring(40, L'd');
+    ASSERT_TRUE(CreateDirectoryW(level.c_str(), nullptr));
+  }
+  HANDLE file = CreateFileW((level + L"\\" + wide_file_word).c_str(), GENERIC_WRITE, 0, nullptr,
+                            CREATE_NEW, FILE_ATTRIBUTE_READONLY, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  CloseHandle(file);
+  EXPECT_TRUE(delete_directory(in_root("deep")));
+  EXPECT_FALSE(wide_path_exists(top));
+}
+
 TEST_F(FilesTest, DeleteDirectoryRefusesFilesAndMissingPaths) {
   const Text file = in_root(chinese_file_name());
   ASSERT_TRUE(write_whole_file(file, sample));
