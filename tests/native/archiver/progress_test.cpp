@@ -1,0 +1,98 @@
+// Progress callbacks: in order, one at least per file, every MiB, the end state with
+// final counts, and a callback that returns 0 cancels.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "archive_test_support.h"
+#include "command/extracting_info.h"
+#include "command/sevenzip_exports.h"
+
+namespace archiver_test {
+namespace {
+
+struct Call {
+  unsigned state;
+  std::uint32_t file_size;
+  std::uint32_t written;
+  std::string dest;
+};
+
+std::vector<Call> g_calls;
+std::size_t g_cancel_after = 0;  // 0: never
+
+int record_call(void*, unsigned, unsigned state, void* record) {
+  const auto* info = static_cast<const archiver::ExtractingInfo*>(record);
+  g_calls.push_back({state, info->file_size, info->written_size, std::string(info->dest_name)});
+  return g_cancel_after == 0 || g_calls.size() < g_cancel_after;
+}
+
+class Progress : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_calls.clear();
+    g_cancel_after = 0;
+    SevenZipSetOwnerWindowEx(nullptr, record_call);
+  }
+  void TearDown() override { SevenZipSetOwnerWindowEx(nullptr, nullptr); }
+};
+
+TEST_F(Progress, ReportsEveryFileInOrderAndEndsWithFullCounts) {
+  TempDir dir;
+  write_file(dir / "src" / "a.txt", "aaaa");
+  write_file(dir / "src" / "big.bin", random_bytes(3 << 20, 7));
+  write_file(dir / "src" / "z" / "empty", "");
+  const fs::path archive = make_7z(dir / "src", dir / "t.7z", "-ms=on");
+  ASSERT_EQ(0, sevenzip(caller_command('x', archive, dir / "out", "")));
+
+  ASSERT_GE(g_calls.size(), 5u);
+  const Call& last = g_calls.back();
+  EXPECT_EQ(archiver::kStateEnd, last.state);
+  EXPECT_EQ(4u + (3u << 20), last.file_size);
+  EXPECT_EQ(last.file_size, last.written);
+  std::vector<std::string> started;
+  for (std::size_t i = 0; i + 1 < g_calls.size(); ++i) {
+    EXPECT_EQ(archiver::kStateProgress, g_calls[i].state);
+    EXPECT_EQ(last.file_size, g_calls[i].file_size);
+    if (i > 0) {
+      EXPECT_GE(g_calls[i].written, g_calls[i - 1].written);
+    }
+    if (started.empty() || started.back() != g_calls[i].dest) started.push_back(g_calls[i].dest);
+  }
+  std::sort(started.begin(), started.end());
+  EXPECT_EQ((std::vector<std::string>{(dir / "out" / "a.txt").string(), (dir / "out" / "big.bin").string(),
+                                      (dir / "out" / "z" / "empty").string()}),
+            started);
+  // 3 MiB in steps of at most 1 MiB.
+  const auto big = std::count_if(g_calls.begin(), g_calls.end(), [&](const Call& c) {
+    return c.state == archiver::kStateProgress && c.dest == (dir / "out" / "big.bin").string();
+  });
+  EXPECT_GE(big, 3);
+}
+
+TEST_F(Progress, ZeroFromTheCallbackCancelsTheRun) {
+  TempDir dir;
+  for (int i = 0; i < 5; ++i) {
+    std::string name = std::to_string(i);
+    name += ".bin";
+    write_file(dir / "src" / name, random_bytes(1000, std::uint32_t(i)));
+  }
+  const fs::path archive = make_7z(dir / "src", dir / "t.7z", "-ms=on");
+  g_cancel_after = 2;
+  EXPECT_NE(0, sevenzip(caller_command('x', archive, dir / "out", "")));
+  EXPECT_EQ(archiver::kStateEnd, g_calls.back().state);
+  std::size_t written = 0;
+  for (const auto& e : fs::recursive_directory_iterator(dir / "out")) written += e.is_regular_file();
+  EXPECT_LT(written, 5u);
+}
+
+TEST_F(Progress, FailedRunStillEndsWithTheEndState) {
+  TempDir dir;
+  EXPECT_NE(0, sevenzip(caller_command('x', dir / "missing.7z", dir / "out", "")));
+  ASSERT_EQ(1u, g_calls.size());
+  EXPECT_EQ(archiver::kStateEnd, g_calls[0].state);
+}
+
+}  // namespace
+}  // namespace archiver_test

@@ -1,0 +1,104 @@
+// Archives that 7zz makes, extracted through the command text and compared with 7zz's
+// own extraction of the same archive: contents, tree, permission bits, times.
+#include <gtest/gtest.h>
+
+#include "archive_test_support.h"
+
+namespace archiver_test {
+namespace {
+
+enum class Tree { mixed, program };
+
+struct ReferenceCase {
+  const char* name;
+  Tree tree;
+  const char* switches;
+  const char* password;
+};
+
+const ReferenceCase kCases[] = {
+    {"copy", Tree::mixed, "-mf=off -m0=copy", ""},
+    {"copy_plain_header", Tree::mixed, "-mf=off -m0=copy -mhc=off", ""},
+    {"lzma", Tree::mixed, "-mf=off -m0=lzma", ""},
+    {"lzma2", Tree::mixed, "-mf=off -m0=lzma2", ""},
+    {"deflate", Tree::mixed, "-mf=off -m0=deflate", ""},
+    {"bcj_lzma", Tree::program, "-mf=off -m0=bcj -m1=lzma", ""},
+    {"bcj2", Tree::program,
+     "-mf=off -m0=BCJ2 -m1=LZMA -m2=LZMA -m3=LZMA -mb0s0:1 -mb0s1:2 -mb0s2:3", ""},
+    {"arm64", Tree::program, "-mf=off -m0=arm64 -m1=lzma2", ""},
+    {"delta", Tree::mixed, "-mf=off -m0=delta:4 -m1=lzma2", ""},
+    {"mx9_default_chain", Tree::program, "-mx9", ""},
+    {"solid", Tree::mixed, "-ms=on", ""},
+    {"non_solid", Tree::mixed, "-ms=off", ""},
+    {"password", Tree::mixed, "-pGeheim", "Geheim"},
+    {"password_chinese", Tree::mixed, "-p密码123", "密码123"},
+    {"password_encrypted_header", Tree::program, "-mx9 -pGeheim -mhe=on", "Geheim"},
+};
+
+class ReferenceExtraction : public ::testing::TestWithParam<ReferenceCase> {};
+
+TEST_P(ReferenceExtraction, MatchesSevenZipWithAndWithoutFolders) {
+  const ReferenceCase& c = GetParam();
+  TempDir dir;
+  const fs::path source = dir / "source";
+  if (c.tree == Tree::mixed) make_mixed_tree(source);
+  else make_program_tree(source);
+  const fs::path archive = make_7z(source, dir / "test.7z", c.switches);
+  const std::string pw = *c.password ? std::string(" '-p") + c.password + "'" : std::string(" -p-");
+
+  ASSERT_EQ(0, run_shell("7zz x -bso0 -bsp0 -y" + pw + " -o" + quoted(dir / "ref_x") + " " + quoted(archive)));
+  ASSERT_EQ(0, sevenzip(caller_command('x', archive, dir / "ours_x", c.password)));
+  EXPECT_EQ(describe_tree(dir / "ref_x"), describe_tree(dir / "ours_x"));
+
+  ASSERT_EQ(0, run_shell("7zz e -bso0 -bsp0 -y" + pw + " -o" + quoted(dir / "ref_e") + " " + quoted(archive)));
+  ASSERT_EQ(0, sevenzip(caller_command('e', archive, dir / "ours_e", c.password)));
+  // 7zz e also creates the empty folders flat; "e" here writes files only.
+  std::string ref = describe_tree(dir / "ref_e");
+  std::string ours = describe_tree(dir / "ours_e");
+  std::string ref_files;
+  for (std::size_t start = 0; start < ref.size();) {
+    const std::size_t end = ref.find('\n', start);
+    const std::string line = ref.substr(start, end - start + 1);
+    if (line.find(" dir ") == std::string::npos) ref_files += line;
+    start = end + 1;
+  }
+  EXPECT_EQ(ref_files, ours);
+}
+
+INSTANTIATE_TEST_SUITE_P(SevenZipArchives, ReferenceExtraction, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReferenceExtraction, EmptyArchiveSucceedsWithNothingWritten) {
+  TempDir dir;
+  fs::create_directories(dir / "source");
+  write_file(dir / "source" / "x.txt", "x");
+  const fs::path archive = make_7z(dir / "source", dir / "t.7z", "");
+  ASSERT_EQ(0, run_shell("7zz d -bso0 -bsp0 " + quoted(archive) + " x.txt"));
+  EXPECT_EQ(0, sevenzip(caller_command('x', archive, dir / "out", "")));
+  EXPECT_TRUE(fs::is_directory(dir / "out"));
+  EXPECT_TRUE(fs::is_empty(dir / "out"));
+}
+
+TEST(ReferenceExtraction, OverwritesExistingReadOnlyFile) {
+  TempDir dir;
+  write_file(dir / "source" / "f.txt", "new contents");
+  const fs::path archive = make_7z(dir / "source", dir / "t.7z", "");
+  write_file(dir / "out" / "f.txt", "old");
+  fs::permissions(dir / "out" / "f.txt", fs::perms::owner_read);
+  ASSERT_EQ(0, sevenzip(caller_command('x', archive, dir / "out", "")));
+  EXPECT_EQ("new contents", read_file(dir / "out" / "f.txt"));
+}
+
+TEST(ReferenceExtraction, QuotedNamesSelectThoseEntriesWithEitherSeparator) {
+  TempDir dir;
+  make_mixed_tree(dir / "source");
+  const fs::path archive = make_7z(dir / "source", dir / "t.7z", "");
+  ASSERT_EQ(0, sevenzip(caller_command('x', archive, dir / "out", "", {"data\\random.bin", "中文目录/说明.txt"})));
+  EXPECT_EQ(read_file(dir / "source" / "data" / "random.bin"), read_file(dir / "out" / "data" / "random.bin"));
+  EXPECT_TRUE(fs::exists(dir / "out" / fs::path("中文目录") / fs::path("说明.txt")));
+  EXPECT_FALSE(fs::exists(dir / "out" / "readme.txt"));
+  EXPECT_FALSE(fs::exists(dir / "out" / "data" / "empty.dat"));
+}
+
+}  // namespace
+}  // namespace archiver_test
