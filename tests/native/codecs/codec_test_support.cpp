@@ -71,8 +71,12 @@ Bytes run_tool(const std::string& command, const Bytes& input) {
     std::ofstream out(in_path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(input.data()), static_cast<std::streamsize>(input.size()));
   }
-  const std::string line =
-      "IN='" + in_path.string() + "' OUT='" + out_path.string() + "' sh -c '" + command + "'";
+  const auto script_path = dir / "run.sh";
+  {
+    std::ofstream script(script_path);
+    script << "IN='" << in_path.string() << "'\nOUT='" << out_path.string() << "'\n" << command << "\n";
+  }
+  const std::string line = "sh '" + script_path.string() + "'";
   const int rc = std::system(line.c_str());
   Bytes result = read_file(out_path);
   std::filesystem::remove_all(dir);
