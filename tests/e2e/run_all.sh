@@ -113,6 +113,7 @@ make_fixture() {
 自动添加路径=真
 包内的程序名=hello.txt
 " | sed 's/$/\r/' >"$scratch/config/data.ini"
+  cp "$top/samples/config/setup.ico" "$scratch/config/"
   printf 'hello from the e2e payload\r\n' >"$scratch/payload/hello.txt"
 }
 
@@ -126,12 +127,13 @@ make_package() {
 
 package_dir() { echo "$scratch/packages/$1"; }
 
-# The resource's size as 7-Zip reads it back from the package's PE resources.
+# The resource's size as 7-Zip reads it back from the package's PE resources (listed
+# as .rsrc/TYPE/ID, or .rsrc/LANGUAGE/TYPE/ID when the image has several languages).
 resource_size() {
-  local out=$scratch/resource-read
-  rm -rf "$out"
-  7zz e -tPE -bso0 -bse0 -y -o"$out" "$(package_dir "$1")/setup.exe" ".rsrc/岚舟安装包配置/100" >/dev/null 2>&1
-  stat -c %s "$out/100" 2>/dev/null || echo 0
+  7zz l -tPE -slt "$(package_dir "$1")/setup.exe" 2>/dev/null | awk '
+    /^Path = / { path = substr($0, 8) }
+    /^Size = / && path ~ /^\.rsrc\/([^\/]+\/)?岚舟安装包配置\/100$/ { print $3; found = 1; exit }
+    END { if (!found) print 0 }'
 }
 
 temp_unix_dir() {  # a Windows path under C: as the prefix's Unix path
@@ -228,7 +230,9 @@ traced_work_dirs() {
 # Bytes written to DIR\data.7z through the handle that created it.
 traced_data_7z_bytes() {
   local path; path=$(printf '%s\\data.7z' "$1" | sed 's/\\/\\\\/g')
-  program_trace | awk -v target="L\"$path\"" '
+  # Through the environment: awk -v would undo the doubled backslashes.
+  program_trace | TRACE_TARGET="L\"$path\"" awk '
+    BEGIN { target = ENVIRON["TRACE_TARGET"] }
     index($0, "trace:file:CreateFileW " target " GENERIC_WRITE") && / creation 2 / { opening = 1; next }
     opening && /trace:file:CreateFileW returning/ {
       opening = 0; handle = $NF
