@@ -257,6 +257,13 @@ traced_removed() {  # was DIR removed by RemoveDirectoryW (with or without the \
     | grep -F -e "RemoveDirectoryW L\"$path\"" -e "RemoveDirectoryW L\"$path\\\\\"" >/dev/null
 }
 
+# Was FILE created (any disposition but open-existing) by the program?
+traced_created() {
+  local path; path=$(printf '%s' "$1" | sed 's/\\/\\\\/g')
+  grep -F "trace:file:NtCreateFile " "$run_trace.program" | grep -F "name=L\"\\\\??\\\\$path\"" \
+    | grep -v ' disp=1 ' >/dev/null
+}
+
 traced_archiver_written() {
   local temp; temp=$(traced_temp_folder | sed 's/\\/\\\\/g')
   [ -n "$temp" ] && grep -qF "trace:file:CreateFileW L\"${temp}7-zip32.dll\" GENERIC_WRITE" "$run_trace.program"
@@ -273,7 +280,8 @@ expect() {  # description, condition result (0 = holds)
 #            never: never shown, and the program ends by itself with code 0
 #   CAPTION  the caption of the shown window, or "*" for not checked
 #   WORKDIR  made: a work directory made in the temp folder, data.7z of the
-#                  resource's size written into it, and gone at the end of start-up
+#                  resource's size written into it, the configuration extracted
+#                  there, and all of it gone at the end of start-up
 #            none: no work directory made
 #            "*":  not checked
 check_case() {
@@ -306,6 +314,7 @@ check_case() {
         want=$(resource_size "$package")
         written=$(traced_data_7z_bytes "$dirs")
         [ "$want" -gt 0 ] && [ "$written" = "$want" ]; expect "data.7z: $written bytes written, expected the resource's $want" $?
+        traced_created "$dirs\\data.ini"; expect "data.ini not extracted into the work directory" $?
         traced_removed "$dirs"; expect "work directory not removed" $?
         [ ! -e "$(temp_unix_dir "$dirs")" ]; expect "work directory still in the temp folder" $?
       fi ;;
