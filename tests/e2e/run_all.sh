@@ -157,7 +157,8 @@ run_setup() {
     WINEDEBUG=+pid,+file,+win timeout "$run_limit_s" "$wine" setup.exe "$@" >"$run/stdout" 2>"$run_trace" &
     echo $! >"$run/pid"
     wait $!
-    echo $? >"$run/rc"
+    # Written whole, so the poller never reads a half-made file.
+    echo $? >"$run/rc.new" && mv "$run/rc.new" "$run/rc"
   ) &
   local runner=$!
   local window="" deadline=$((SECONDS + show_wait_s))
@@ -179,13 +180,15 @@ run_setup() {
     deadline=$((SECONDS + end_wait_s))
     while [ ! -f "$run/rc" ] && [ $SECONDS -lt $deadline ]; do sleep 0.1; done
   fi
+  local killed=0
   if [ ! -f "$run/rc" ]; then
     kill "$(cat "$run/pid")" 2>/dev/null
+    killed=1
   fi
   wait "$runner" 2>/dev/null
-  if [ -f "$run/rc" ]; then
+  if [ "$killed" = 0 ] && [ -f "$run/rc" ]; then
     run_rc=$(cat "$run/rc")
-    [ "$run_rc" = 124 ] && run_rc=none  # ended by timeout, not by itself
+    [ "$run_rc" = 124 ] && run_rc=none  # ended by the hard limit, not by itself
   fi
   split_program_trace
   [ -n "$window" ] || run_never_mapped_check
@@ -275,6 +278,17 @@ expect() {  # description, condition result (0 = holds)
   [ "$2" = 0 ] || problems+=("$1")
 }
 
+report_case() {
+  if [ ${#problems[@]} -eq 0 ]; then
+    passed=$((passed + 1))
+    echo "PASS $1"
+  else
+    failed=$((failed + 1))
+    local joined; joined=$(printf '%s; ' "${problems[@]}")
+    echo "FAIL $1: ${joined%; }"
+  fi
+}
+
 # check_case NAME PACKAGE WINDOW CAPTION WORKDIR ARGS...
 #   WINDOW   shown: shown, and closing it ends the program with code 0
 #            never: never shown, and the program ends by itself with code 0
@@ -322,17 +336,49 @@ check_case() {
       [ -z "$dirs" ]; expect "a work directory was made: $dirs" $? ;;
   esac
 
-  if [ ${#problems[@]} -eq 0 ]; then
-    passed=$((passed + 1))
-    echo "PASS $name"
-  else
-    failed=$((failed + 1))
-    local joined; joined=$(printf '%s; ' "${problems[@]}")
-    echo "FAIL $name: ${joined%; }"
-  fi
+  report_case "$name"
   # Each case starts from a temp folder without work directories.
   local temp; temp=$(traced_temp_folder)
   [ -n "$temp" ] && find "$(temp_unix_dir "$temp")" -maxdepth 1 -type d -name '*.tmp' -exec rm -rf {} + 2>/dev/null
+}
+
+# The package maker's output, read back independently: the mode word between its
+# markers, the payload archive between its markers at the very end, and the resource
+# a 7z archive once its 8 signature bytes are put back.
+check_package_layout() {
+  local file; file=$(package_dir installer)/setup.exe
+  problems=()
+  local mode_a mode_b pay_a pay_b size
+  mode_a=$(LC_ALL=C grep -obUaF "$(gbk "VUQ-mark=配置包A")" "$file" | tail -n 1 | cut -d: -f1)
+  mode_b=$(LC_ALL=C grep -obUaF "$(gbk "VUQ-mark=配置包B")" "$file" | tail -n 1 | cut -d: -f1)
+  pay_a=$(LC_ALL=C grep -obUaF "VUQ-mark=7zipdataA" "$file" | tail -n 1 | cut -d: -f1)
+  pay_b=$(LC_ALL=C grep -obUaF "VUQ-mark=7zipdataB" "$file" | tail -n 1 | cut -d: -f1)
+  size=$(stat -c %s "$file")
+  if [ -z "$mode_a" ] || [ -z "$mode_b" ] || [ -z "$pay_a" ] || [ -z "$pay_b" ]; then
+    expect "markers missing" 1
+  else
+    local word; word=$(tail -c +$((mode_a + 18)) "$file" | head -c $((mode_b - mode_a - 17)))
+    [ "$word" = vuq-1 ]; expect "mode word '$word'" $?
+    [ $((pay_b + 19)) = "$size" ]; expect "the payload end marker does not end the file" $?
+    tail -c +$((pay_a + 20)) "$file" | head -c $((pay_b - pay_a - 19)) >"$scratch/payload-back.7z"
+    7zz l "$scratch/payload-back.7z" 2>/dev/null | grep -q ' hello\.txt$'; expect "payload archive unreadable" $?
+  fi
+  # Extra 7zz switches reach the payload: with -mhe even the names need the password.
+  make_package encrypted -p "$scratch/payload" -x -psecret -x -mhe=on
+  file=$(package_dir encrypted)/setup.exe
+  pay_a=$(LC_ALL=C grep -obUaF "VUQ-mark=7zipdataA" "$file" | tail -n 1 | cut -d: -f1)
+  pay_b=$(LC_ALL=C grep -obUaF "VUQ-mark=7zipdataB" "$file" | tail -n 1 | cut -d: -f1)
+  tail -c +$((pay_a + 20)) "$file" | head -c $((pay_b - pay_a - 19)) >"$scratch/encrypted-back.7z"
+  ! 7zz l -pwrong "$scratch/encrypted-back.7z" >/dev/null 2>&1; expect "encrypted payload opens with a wrong password" $?
+  7zz l -psecret "$scratch/encrypted-back.7z" 2>/dev/null | grep -q ' hello\.txt$'
+  expect "encrypted payload does not open with its password" $?
+  file=$(package_dir installer)/setup.exe
+  local out=$scratch/resource-back
+  rm -rf "$out"
+  7zz e -tPE -bso0 -bse0 -y -o"$out" "$file" '.rsrc/*/岚舟安装包配置/100' '.rsrc/岚舟安装包配置/100' >/dev/null 2>&1
+  { printf '7z\xbc\xaf\x27\x1c\x00\x03'; cat "$out/100" 2>/dev/null; } >"$scratch/config-back.7z"
+  7zz l "$scratch/config-back.7z" 2>/dev/null | grep -q ' data\.ini$'; expect "configuration resource unreadable" $?
+  report_case package_layout
 }
 
 # --- the run ---------------------------------------------------------------------
@@ -365,6 +411,8 @@ check_case no_tail                       no_tail        shown "$template_caption
 check_case background_install            installer      never "*"         "*"     -hp
 check_case direct_install                installer      shown "*"         "*"     -jp
 check_case hide_end                      installer      shown "$caption"  made    -hideend
+
+check_package_layout
 
 # The preview reads its settings in place and must leave its own folder alone.
 if [ -f "$(package_dir bare_installer)/data.ini" ]; then
