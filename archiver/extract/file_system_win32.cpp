@@ -126,7 +126,8 @@ void remove_file(const std::u16string& path) { DeleteFileW(native(path).c_str())
 void apply_attributes(const std::u16string& path, std::uint32_t attributes, bool is_directory) {
   constexpr DWORD kKept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
   DWORD a = attributes & kKept;
-  if (is_directory) a = (a & ~FILE_ATTRIBUTE_READONLY) | FILE_ATTRIBUTE_DIRECTORY;
+  // On a folder read-only only marks it for the shell; we leave folders writable.
+  if (is_directory) a &= ~FILE_ATTRIBUTE_READONLY;
   if (a == 0) a = FILE_ATTRIBUTE_NORMAL;
   SetFileAttributesW(native(path).c_str(), a);
 }

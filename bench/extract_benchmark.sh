@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Extraction speed and memory of our archiver against 7zz, on one solid LZMA2 archive
+# of about 200 MB of mixed files. Not part of CI.
+#   bench/extract_benchmark.sh <native build dir> [work dir]
+# Needs 7zz and GNU time (/usr/bin/time, package "time").
+set -euo pipefail
+build=$(cd "$1" && pwd)
+driver=$build/tools/archiver_driver/archiver_driver
+[ -x "$driver" ] || { echo "no driver at $driver"; exit 1; }
+[ -x /usr/bin/time ] || { echo "needs /usr/bin/time (package time)"; exit 1; }
+work=${2:-$(mktemp -d "${TMPDIR:-/tmp}/extract-bench.XXXXXX")}
+rounds=3
+src=$work/src
+archive=$work/bench.7z
+
+make_sources() {
+  rm -rf "$src"
+  mkdir -p "$src/text" "$src/bin" "$src/random" "$src/small"
+  # Text-like: numbered lines with repeating words, compresses about 5:1.
+  seq 1 1400000 | awk '{ printf "%08d install folder %d value=%x setup archive line %d\n", $1, $1*7, $1*13, $1 % 977 }' \
+    > "$src/text/large.txt"
+  seq 1 300000 | awk '{ printf "key%d=%d ; option %d\n", $1 % 5000, $1 * 31, $1 % 17 }' > "$src/text/config.ini"
+  # Machine code: the system's own programs.
+  find /usr/bin /usr/lib/x86_64-linux-gnu -maxdepth 1 -type f -size +100k 2>/dev/null | sort | head -n 400 |
+    xargs cat 2>/dev/null | head -c 60000000 > "$src/bin/programs.bin" || true
+  # Already compressed: random bytes.
+  head -c 30000000 /dev/urandom > "$src/random/payload.dat"
+  for i in 1 2 3; do head -c 5000000 /dev/urandom > "$src/random/part$i.cab"; done
+  # Many small files, text and binary.
+  for i in $(seq 1 1500); do
+    d=$src/small/d$((i % 37))
+    mkdir -p "$d"
+    if (( i % 3 == 0 )); then
+      head -c $(( (i * 7919) % 20000 + 100 )) /dev/urandom > "$d/f$i.bin"
+    else
+      seq $i $((i + (i * 31) % 900 + 10)) | awk -v i=$i '{ print "item", $1, "of", i }' > "$d/f$i.txt"
+    fi
+  done
+  du -sh "$src"
+}
+
+# Wall seconds and peak resident KiB of one command.
+measure() {
+  local log=$work/time.log
+  /usr/bin/time -v -o "$log" "$@" >/dev/null
+  local wall rss
+  wall=$(awk -F': ' '/Elapsed \(wall clock\)/ { n = split($2, p, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + p[i]; print s }' "$log")
+  rss=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$log")
+  echo "$wall $rss"
+}
+
+if [ ! -f "$archive" ]; then
+  make_sources
+  (cd "$src" && 7zz a -bso0 -bsp0 -m0=lzma2 -ms=on -mmt1 "$archive" '*')
+fi
+ls -l "$archive"
+
+ours_total=0; ref_total=0; ours_rss=0; ref_rss=0
+for round in $(seq 1 $rounds); do
+  rm -rf "$work/ours" "$work/ref"
+  read -r t r < <(measure "$driver" -q "x  \"$archive\" -hide -y \"$work/ours\\\" * -p\"\"")
+  echo "round $round ours: ${t}s ${r} KiB"
+  ours_total=$(awk -v a="$ours_total" -v b="$t" 'BEGIN { print a + b }'); (( r > ours_rss )) && ours_rss=$r
+  read -r t r < <(measure 7zz x -bso0 -bsp0 -mmt1 -y "-o$work/ref" "$archive")
+  echo "round $round 7zz:  ${t}s ${r} KiB"
+  ref_total=$(awk -v a="$ref_total" -v b="$t" 'BEGIN { print a + b }'); (( r > ref_rss )) && ref_rss=$r
+done
+diff -r "$work/ref" "$work/ours" >/dev/null && echo "outputs identical" || echo "OUTPUTS DIFFER"
+printf 'wall ratio ours/7zz: %.3f (ours %.2fs, 7zz %.2fs over %d rounds)\n' \
+  "$(awk -v a="$ours_total" -v b="$ref_total" 'BEGIN { print a / b }')" "$ours_total" "$ref_total" "$rounds"
+echo "peak RSS: ours ${ours_rss} KiB, 7zz ${ref_rss} KiB"
+[ -n "${2:-}" ] || rm -rf "$work"
