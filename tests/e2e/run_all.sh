@@ -260,11 +260,13 @@ traced_removed() {  # was DIR removed by RemoveDirectoryW (with or without the \
     | grep -F -e "RemoveDirectoryW L\"$path\"" -e "RemoveDirectoryW L\"$path\\\\\"" >/dev/null
 }
 
-# Was FILE created (any disposition but open-existing) by the program?
-traced_created() {
+# Did FILE come into being: created (any disposition but open-existing) or renamed
+# into place (a writer that extracts to a temporary name first)?
+traced_made() {
   local path; path=$(printf '%s' "$1" | sed 's/\\/\\\\/g')
   grep -F "trace:file:NtCreateFile " "$run_trace.program" | grep -F "name=L\"\\\\??\\\\$path\"" \
-    | grep -v ' disp=1 ' >/dev/null
+    | grep -v ' disp=1 ' >/dev/null && return 0
+  grep -F "trace:file:MoveFileWithProgressW " "$run_trace.program" | grep -F ",L\"$path\"," >/dev/null
 }
 
 traced_archiver_written() {
@@ -328,7 +330,7 @@ check_case() {
         want=$(resource_size "$package")
         written=$(traced_data_7z_bytes "$dirs")
         [ "$want" -gt 0 ] && [ "$written" = "$want" ]; expect "data.7z: $written bytes written, expected the resource's $want" $?
-        traced_created "$dirs\\data.ini"; expect "data.ini not extracted into the work directory" $?
+        traced_made "$dirs\\data.ini"; expect "data.ini not extracted into the work directory" $?
         traced_removed "$dirs"; expect "work directory not removed" $?
         [ ! -e "$(temp_unix_dir "$dirs")" ]; expect "work directory still in the temp folder" $?
       fi ;;
