@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "codecs/aes_key.h"
+#include "codecs/aes_key_cache.h"
 #include "codecs/codec_error.h"
 #include "codecs/sized_decoder.h"
 #include "crypto/aes256_cbc.h"
@@ -55,7 +55,7 @@ InStreamPtr make_aes_decoder(const std::vector<std::uint8_t>& properties, InStre
                              std::uint64_t unpack_size, const std::u16string& password) {
   const AesCoderProperties parsed = parse_aes_properties(properties);
   if (password.empty()) throw ArchiveError(ErrorKind::wrong_password, "password required");
-  return std::make_unique<AesDecoder>(derive_aes_key(parsed, password), parsed.iv, std::move(input),
+  return std::make_unique<AesDecoder>(cached_aes_key(parsed, password), parsed.iv, std::move(input),
                                       unpack_size);
 }
 

@@ -17,22 +17,35 @@ ISzAlloc g_sdk_allocator = {sdk_alloc, sdk_free};
 }  // namespace
 
 LzmaCore::LzmaCore(const std::uint8_t* probs_props, std::uint32_t dictionary_size,
-                   std::uint64_t unpack_size) {
+                   std::uint64_t unpack_size)
+    : full_window_(static_cast<std::size_t>(
+          std::max<std::uint64_t>(1, std::min<std::uint64_t>(dictionary_size, unpack_size)))) {
   LzmaDec_Construct(&state_);
   const SRes res = LzmaDec_AllocateProbs(&state_, probs_props, LZMA_PROPS_SIZE, &g_sdk_allocator);
   if (res == SZ_ERROR_MEM) throw_data_error("not enough memory for LZMA");
   if (res != SZ_OK) throw_data_error("bad LZMA properties");
-  const std::size_t window_size = static_cast<std::size_t>(
-      std::max<std::uint64_t>(1, std::min<std::uint64_t>(dictionary_size, unpack_size)));
-  window_.reset(new (std::nothrow) std::uint8_t[window_size]);
-  if (!window_) {
-    LzmaDec_FreeProbs(&state_, &g_sdk_allocator);
-    throw_data_error("not enough memory for the LZMA dictionary");
-  }
   state_.prop.dicSize = dictionary_size;
-  state_.dic = window_.get();
-  state_.dicBufSize = window_size;
+  state_.dic = nullptr;
+  state_.dicBufSize = 0;
+  try {
+    grow_window();
+  } catch (...) {
+    LzmaDec_FreeProbs(&state_, &g_sdk_allocator);
+    throw;
+  }
   LzmaDec_Init(&state_);
+}
+
+void LzmaCore::grow_window() {
+  const std::size_t size =
+      state_.dicBufSize == 0 ? std::min(full_window_, first_window_size)
+                             : std::min(full_window_, state_.dicBufSize * 2);
+  std::unique_ptr<std::uint8_t[]> bigger(new (std::nothrow) std::uint8_t[size]);
+  if (!bigger) throw_data_error("not enough memory for the LZMA dictionary");
+  if (state_.dicBufSize != 0) std::memcpy(bigger.get(), window_.get(), state_.dicBufSize);
+  window_ = std::move(bigger);
+  state_.dic = window_.get();
+  state_.dicBufSize = size;
 }
 
 LzmaCore::~LzmaCore() {
@@ -49,8 +62,14 @@ std::size_t LzmaCore::take(std::uint8_t* out, std::size_t size) {
 
 std::size_t LzmaCore::room() {
   if (state_.dicPos == state_.dicBufSize && taken_ == state_.dicPos) {
-    state_.dicPos = 0;
-    taken_ = 0;
+    // Until the first wrap the window holds the output from its start, so it can grow
+    // in place; once full-sized it wraps.
+    if (state_.dicBufSize < full_window_) {
+      grow_window();
+    } else {
+      state_.dicPos = 0;
+      taken_ = 0;
+    }
   }
   return state_.dicBufSize - state_.dicPos;
 }

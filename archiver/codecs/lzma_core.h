@@ -32,7 +32,8 @@ struct LzmaStep {
 class LzmaCore {
  public:
   // probs_props: five LZMA property bytes whose lc + lp is the largest the stream may use.
-  // The window holds min(dictionary_size, unpack_size) bytes: a longer one is never reached.
+  // The window grows with the output up to min(dictionary_size, unpack_size) bytes, so
+  // a header that claims a huge dictionary costs only what the data really fills.
   LzmaCore(const std::uint8_t* probs_props, std::uint32_t dictionary_size,
            std::uint64_t unpack_size);
   ~LzmaCore();
@@ -50,8 +51,14 @@ class LzmaCore {
   std::size_t append_stored(const std::uint8_t* src, std::size_t size);
 
  private:
-  // Free room at the window's write position, wrapping to its start once all is taken.
+  static constexpr std::size_t first_window_size = 1 << 20;
+
+  // Free room at the window's write position, growing the window or wrapping to its
+  // start once all is taken.
   std::size_t room();
+  void grow_window();
+
+  std::size_t full_window_;
 
   CLzmaDec state_;
   std::unique_ptr<std::uint8_t[]> window_;

@@ -50,6 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
         Lzma2Case{"stored_chunks", mixed(300000, 400000), 1 << 20, "", 3000},
         Lzma2Case{"stored_only", noise(200000), 1 << 16, "", 1 << 16},
         Lzma2Case{"window_wraps", mixed(700000, 200000), 1 << 16, "", 1 << 20},
+        // The window grows with the output to the dictionary size, then wraps.
+        Lzma2Case{"window_grows_then_wraps", sample_data(5 << 20, 9), 3 << 20, "", 1 << 16},
         Lzma2Case{"chunk_props", sample_data(400000), 1 << 20, ",lc=1,lp=3,pb=4", 1 << 12},
         Lzma2Case{"single_byte_reads", sample_data(20000), 1 << 12, "", 1}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -87,6 +89,14 @@ TEST(Lzma2Decoder, EndMarkerBeforeTheUnpackSizeIsADataError) {
   const Bytes data = sample_data(10000);
   const Bytes packed = make_lzma2(data, 1 << 20, "");
   expect_data_error({lzma2_dictionary_code(1 << 20)}, packed, data.size() + 1);
+}
+
+// A forged header may claim a 4 GiB dictionary and a huge size: memory follows the
+// data that is really there, and its end is an error.
+TEST(Lzma2Decoder, HugeClaimsOnSmallDataFailCleanly) {
+  const Bytes data = sample_data(3 << 20);
+  const Bytes packed = make_lzma2(data, 8 << 20, "");
+  expect_data_error({40}, packed, std::uint64_t{1} << 40);
 }
 
 TEST(Lzma2Decoder, BadChunkHeadersAreDataErrors) {

@@ -45,6 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LzmaCase{"default_preset", 1 << 20, "", 1 << 16},
                       // A dictionary smaller than the data makes the window wrap.
                       LzmaCase{"window_wraps", 600000, "--lzma1=dict=4KiB", 4096},
+                      LzmaCase{"window_grows_then_wraps", 5 << 20, "--lzma1=dict=3MiB", 1 << 16},
                       LzmaCase{"wide_literal_context", 200000, "--lzma1=lc=4,lp=0,pb=0", 1000},
                       LzmaCase{"large_reads", 3 << 20, "-1", 1 << 22}),
     [](const auto& info) { return std::string(info.param.name); });
