@@ -75,6 +75,14 @@ find_resource_writer() {
   done
 }
 
+# Only 64-bit Windows code runs on these hosts: the tool must be the x86_64 build.
+is_x86_64_image() {
+  local pe machine
+  pe=$(od -An -tu4 -j 60 -N 4 "$1" | tr -d ' ')
+  machine=$(od -An -tx2 -j $((pe + 4)) -N 2 "$1" | tr -d ' ')
+  [ "$machine" = 8664 ]
+}
+
 # A prefix for the resource tool: the caller's, or one booted once and kept.
 wine_prefix() {
   if [ -n "${WINEPREFIX:-}" ]; then echo "$WINEPREFIX"; return; fi
@@ -106,6 +114,7 @@ if [ -n "$config" ]; then
   tail -c +$((signature_length + 1)) "$work/config.7z" >"$work/config.bin"
   [ -n "$writer" ] || writer=$(find_resource_writer)
   [ -n "$writer" ] && [ -f "$writer" ] || die "resource_writer.exe not found; give it with -r"
+  is_x86_64_image "$writer" || die "$writer is no x86_64 build; give the win64 one with -r"
   prefix=$(wine_prefix)
   WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" \
     timeout 120 "$wine" "$writer" "$(windows_path "$package")" "$resource_type" "$resource_id" \
