@@ -48,8 +48,9 @@ class RangeStream : public InStream {
         const std::size_t n = fetch(out + done, std::min<std::uint64_t>(want, left_));
         done += n;
       } else {
-        buffer_.resize(kRangeChunk);
-        buffer_end_ = fetch(buffer_.data(), std::min<std::uint64_t>(kRangeChunk, left_));
+        // Sized by what is left, so small streams cost small buffers.
+        if (buffer_.empty()) buffer_.resize(std::size_t(std::min<std::uint64_t>(kRangeChunk, left_)));
+        buffer_end_ = fetch(buffer_.data(), std::min<std::uint64_t>(buffer_.size(), left_));
         buffer_pos_ = 0;
       }
     }

@@ -42,7 +42,9 @@ std::optional<SignatureHeader> find_signature_header(RandomAccessFile& file, std
   const std::uint64_t file_size = file.size();
   // Each chunk is read with the header's length of overlap, so a header across a
   // chunk border is seen whole in the next one.
-  std::vector<std::uint8_t> buffer(kScanChunk + kSignatureHeaderSize);
+  if (start_offset >= file_size) return std::nullopt;
+  const std::uint64_t span = file_size - start_offset;
+  std::vector<std::uint8_t> buffer(std::size_t(std::min<std::uint64_t>(span, kScanChunk + kSignatureHeaderSize)));
   for (std::uint64_t pos = start_offset; pos + kSignatureHeaderSize <= file_size; pos += kScanChunk) {
     const std::size_t got = file.read_at(pos, buffer.data(), buffer.size());
     if (got < kSignatureHeaderSize) break;
