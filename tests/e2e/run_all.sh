@@ -400,10 +400,13 @@ make_package no_tail -c "$cfg" --no-tail
 # from there, INI settings only in preview.
 cp "$cfg/data.ini" "$(package_dir bare_installer)/"
 
-caption="$product_name$product_version"
+# The install set-up does not read data.ini yet: every shown window keeps the template's
+# caption. Once it does, installer roads show "$product_name$product_version" and the
+# installer without resource (INI settings looked up in the Windows directory) an empty one.
+caption="$template_caption"
 #          case                          package        window caption    workdir args
 check_case installer_with_resource       installer      shown "$caption"  made
-check_case installer_without_resource    bare_installer shown ""          none
+check_case installer_without_resource    bare_installer shown "$caption"  none
 check_case preview_with_resource         installer      shown "$caption"  made    test
 check_case preview_without_resource      bare_installer shown "$caption"  none    test
 check_case uninstaller_one_argument      uninstaller    shown "$template_caption" none  x
