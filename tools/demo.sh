@@ -11,15 +11,13 @@ build=$(cd "$build" && pwd)
 top=$(cd "$(dirname "$0")/.." && pwd)
 setup_exe=$build/src/app/setup.exe
 resource_writer=$build/tools/resource_writer/resource_writer.exe
-wine=/usr/lib/wine/wine64
+# shellcheck source=wine_session.sh
+. "$top/tools/wine_session.sh"
 package_dir=$top/artifacts/demo
 screenshot=$top/artifacts/demo.png
 show_wait_s=30
 user_run_limit_s=3600
 
-export LANG=C.UTF-8
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 # The demo's own prefix, booted once with the Chinese font replacements and kept.
 export WINEPREFIX=${SETUP_DEMO_PREFIX:-${TMPDIR:-/tmp}/lanzhou-demo-prefix}
 
@@ -42,38 +40,8 @@ boot_prefix() {
   [ -f "$WINEPREFIX/.demo-ready" ] && return
   echo "demo: preparing the Wine prefix $WINEPREFIX (once)"
   rm -rf "$WINEPREFIX"
-  timeout 180 "$wine" wineboot --init </dev/null >/dev/null 2>&1 || die "wineboot failed"
-  timeout 60 wineserver -w
-  cat >"$WINEPREFIX/drive_c/fonts.reg" <<'REG'
-REGEDIT4
-
-[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
-"Microsoft YaHei"="WenQuanYi Micro Hei"
-"SimSun"="WenQuanYi Micro Hei"
-"Tahoma"="WenQuanYi Micro Hei"
-"MS Shell Dlg"="WenQuanYi Micro Hei"
-"MS Shell Dlg 2"="WenQuanYi Micro Hei"
-REG
-  timeout 60 "$wine" regedit /S 'C:\fonts.reg' </dev/null >/dev/null 2>&1 || die "regedit failed"
-  rm -f "$WINEPREFIX/drive_c/fonts.reg"
-  timeout 60 wineserver -w
+  boot_prefix_with_fonts || die "the Wine prefix could not be booted"
   touch "$WINEPREFIX/.demo-ready"
-}
-
-start_xvfb() {
-  local n
-  for n in $(seq 91 160); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break
-  done
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  export DISPLAY=":$n"
-  local i
-  for i in $(seq 50); do
-    xdpyinfo >/dev/null 2>&1 && return
-    sleep 0.1
-  done
-  die "Xvfb did not start"
 }
 
 boot_prefix
@@ -85,7 +53,7 @@ echo "demo: package $package_dir/setup.exe ($(stat -c %s "$package_dir/setup.exe
 on_user_display=1
 if [ -z "${DISPLAY:-}" ]; then
   on_user_display=0
-  start_xvfb
+  start_xvfb || die "Xvfb did not start"
 fi
 
 limit=$user_run_limit_s

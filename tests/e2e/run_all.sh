@@ -15,15 +15,12 @@ setup_exe=$build/src/app/setup.exe
 resource_writer=$build/tools/resource_writer/resource_writer.exe
 make_package=$top/tools/package_maker/make_package.sh
 artifacts=$top/artifacts/e2e
-wine=/usr/lib/wine/wine64
+# shellcheck source=../../tools/wine_session.sh
+. "$top/tools/wine_session.sh"
 
 show_wait_s=20      # start-up of a shown window, Wine's first window included
 end_wait_s=10       # from closing the window to the end of the process
 run_limit_s=60      # hard limit of one run
-
-export LANG=C.UTF-8
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
 passed=0
 failed=0
@@ -54,41 +51,10 @@ done
 [ -f "$setup_exe" ] || fail_all "no setup.exe in $build (is the win64 build complete?)"
 [ -f "$resource_writer" ] || fail_all "no resource_writer.exe in $build"
 
-start_display() {
-  local n
-  for n in $(seq 91 160); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break
-  done
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  export DISPLAY=":$n"
-  local i
-  for i in $(seq 50); do
-    xdpyinfo >/dev/null 2>&1 && return 0
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  fail_all "Xvfb did not start on :$n"
-}
+start_display() { start_xvfb || fail_all "Xvfb did not start on $DISPLAY"; }
 
-# One prefix for the whole run, with the Chinese font standing in for the Windows
-# names, so GDI and GDI+ draw Chinese text.
 boot_prefix() {
-  timeout 180 "$wine" wineboot --init </dev/null >/dev/null 2>&1 || fail_all "wineboot failed"
-  timeout 60 wineserver -w
-  cat >"$WINEPREFIX/drive_c/fonts.reg" <<'REG'
-REGEDIT4
-
-[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
-"Microsoft YaHei"="WenQuanYi Micro Hei"
-"SimSun"="WenQuanYi Micro Hei"
-"Tahoma"="WenQuanYi Micro Hei"
-"MS Shell Dlg"="WenQuanYi Micro Hei"
-"MS Shell Dlg 2"="WenQuanYi Micro Hei"
-REG
-  timeout 60 "$wine" regedit /S 'C:\fonts.reg' </dev/null >/dev/null 2>&1 || fail_all "regedit failed"
-  rm -f "$WINEPREFIX/drive_c/fonts.reg"
-  timeout 60 wineserver -w
+  boot_prefix_with_fonts || fail_all "the Wine prefix could not be booted"
   # A persistent server with its streams closed keeps the desktop process alive
   # between cases and holds no pipe of ours open.
   wineserver -p </dev/null >/dev/null 2>&1

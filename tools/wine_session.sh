@@ -1,0 +1,44 @@
+# Sourced by the end-to-end tests and the demo: a private X display, and a Wine prefix
+# in which the Windows font names draw with the Chinese font (GDI+ under Wine sees
+# only fontconfig fonts).
+wine=/usr/lib/wine/wine64
+export LANG=C.UTF-8  # Wine cannot create Chinese file names in the C locale
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+
+# Starts Xvfb on the first free display; sets xvfb_pid and DISPLAY. False when it does
+# not come up.
+start_xvfb() {
+  local n i
+  for n in $(seq 91 160); do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break
+  done
+  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  export DISPLAY=":$n"
+  for i in $(seq 50); do
+    xdpyinfo >/dev/null 2>&1 && return 0
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  return 1
+}
+
+# Boots $WINEPREFIX and maps the Windows font names to WenQuanYi Micro Hei.
+boot_prefix_with_fonts() {
+  timeout 180 "$wine" wineboot --init </dev/null >/dev/null 2>&1 || return 1
+  timeout 60 wineserver -w
+  cat >"$WINEPREFIX/drive_c/fonts.reg" <<'REG'
+REGEDIT4
+
+[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
+"Microsoft YaHei"="WenQuanYi Micro Hei"
+"SimSun"="WenQuanYi Micro Hei"
+"Tahoma"="WenQuanYi Micro Hei"
+"MS Shell Dlg"="WenQuanYi Micro Hei"
+"MS Shell Dlg 2"="WenQuanYi Micro Hei"
+REG
+  timeout 60 "$wine" regedit /S 'C:\fonts.reg' </dev/null >/dev/null 2>&1 || return 1
+  rm -f "$WINEPREFIX/drive_c/fonts.reg"
+  timeout 60 wineserver -w
+}
