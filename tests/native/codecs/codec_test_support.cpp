@@ -1,5 +1,7 @@
 #include "codec_test_support.h"
 
+#include "codec_test_helpers.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,21 +14,6 @@
 
 namespace codec_test {
 namespace {
-
-class MemoryStream final : public archiver::InStream {
- public:
-  explicit MemoryStream(Bytes data) : data_(std::move(data)) {}
-  std::size_t read(std::uint8_t* out, std::size_t size) override {
-    const std::size_t n = std::min(size, data_.size() - pos_);
-    if (n != 0) std::memcpy(out, data_.data() + pos_, n);
-    pos_ += n;
-    return n;
-  }
-
- private:
-  Bytes data_;
-  std::size_t pos_ = 0;
-};
 
 Bytes read_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);

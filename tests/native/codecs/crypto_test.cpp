@@ -5,6 +5,7 @@
 
 #include "codec_test_support.h"
 #include "crypto/aes256_cbc.h"
+#include "codec_test_helpers.h"
 #include "crypto_vectors.h"
 
 using namespace codec_test;
@@ -12,18 +13,6 @@ using crypto_vectors::from_hex;
 namespace crypto = archiver::crypto;
 
 namespace {
-
-crypto::Aes256Key key_of(const Bytes& b) {
-  crypto::Aes256Key k{};
-  std::copy(b.begin(), b.end(), k.begin());
-  return k;
-}
-
-crypto::AesBlock iv_of(const Bytes& b) {
-  crypto::AesBlock iv{};
-  std::copy(b.begin(), b.end(), iv.begin());
-  return iv;
-}
 
 TEST(Aes256Cbc, MatchesOpensslEncryption) {
   const std::string key = "000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f";
@@ -33,7 +22,7 @@ TEST(Aes256Cbc, MatchesOpensslEncryption) {
       run_tool("openssl enc -aes-256-cbc -K " + key + " -iv " + iv + " -nopad -in \"$IN\" -out \"$OUT\"", plain);
   ASSERT_EQ(cipher.size(), plain.size());
   Bytes out = cipher;
-  crypto::Aes256CbcDecryptor decryptor(key_of(from_hex(key)), iv_of(from_hex(iv)));
+  crypto::Aes256CbcDecryptor decryptor(aes_key_of(from_hex(key)), aes_iv_of(from_hex(iv)));
   decryptor.decrypt(out.data(), 16 * 7);  // uneven calls continue one chain
   decryptor.decrypt(out.data() + 16 * 7, out.size() - 16 * 7);
   EXPECT_EQ(out, plain);

@@ -10,40 +10,17 @@
 #include "codecs/decoder_factory.h"
 #include "crypto/aes256_cbc.h"
 #include "crypto/sha256.h"
+#include "codec_test_helpers.h"
 #include "crypto_vectors.h"
 
+using codec_test::aes_iv_of;
+using codec_test::aes_key_of;
+using codec_test::MemoryStream;
 using crypto_vectors::from_hex;
 namespace crypto = archiver::crypto;
 using Bytes = std::vector<std::uint8_t>;
 
 namespace {
-
-class VectorStream final : public archiver::InStream {
- public:
-  explicit VectorStream(Bytes data) : data_(std::move(data)) {}
-  std::size_t read(std::uint8_t* out, std::size_t size) override {
-    const std::size_t n = std::min(size, data_.size() - pos_);
-    if (n != 0) std::memcpy(out, data_.data() + pos_, n);
-    pos_ += n;
-    return n;
-  }
-
- private:
-  Bytes data_;
-  std::size_t pos_ = 0;
-};
-
-crypto::Aes256Key key_of(const Bytes& b) {
-  crypto::Aes256Key k{};
-  std::copy(b.begin(), b.end(), k.begin());
-  return k;
-}
-
-crypto::AesBlock iv_of(const Bytes& b) {
-  crypto::AesBlock iv{};
-  std::copy(b.begin(), b.end(), iv.begin());
-  return iv;
-}
 
 TEST(Sha256, PublishedVectors) {
   for (const auto& v : crypto_vectors::sha256_vectors) {
@@ -65,13 +42,13 @@ TEST(Aes256Cbc, PublishedVectorInOneCallAndBlockByBlock) {
   const Bytes cipher = from_hex(crypto_vectors::aes_cipher);
   const Bytes plain = from_hex(crypto_vectors::aes_plain);
   Bytes whole = cipher;
-  crypto::Aes256CbcDecryptor(key_of(from_hex(crypto_vectors::aes_key)), iv_of(from_hex(crypto_vectors::aes_iv)))
+  crypto::Aes256CbcDecryptor(aes_key_of(from_hex(crypto_vectors::aes_key)), aes_iv_of(from_hex(crypto_vectors::aes_iv)))
       .decrypt(whole.data(), whole.size());
   EXPECT_EQ(whole, plain);
 
   Bytes blocks = cipher;
-  crypto::Aes256CbcDecryptor chained(key_of(from_hex(crypto_vectors::aes_key)),
-                                     iv_of(from_hex(crypto_vectors::aes_iv)));
+  crypto::Aes256CbcDecryptor chained(aes_key_of(from_hex(crypto_vectors::aes_key)),
+                                     aes_iv_of(from_hex(crypto_vectors::aes_iv)));
   for (std::size_t at = 0; at < blocks.size(); at += crypto::aes_block_size)
     chained.decrypt(blocks.data() + at, crypto::aes_block_size);
   EXPECT_EQ(blocks, plain);
@@ -100,7 +77,7 @@ TEST(SevenZipAes, DecoderDecryptsTheKnownStream) {
   coder.method_id = {0x06, 0xF1, 0x07, 0x01};
   coder.properties = seven_zip_properties(6);
   std::vector<archiver::InStreamPtr> inputs;
-  inputs.push_back(std::make_unique<VectorStream>(from_hex(crypto_vectors::seven_zip_cipher)));
+  inputs.push_back(std::make_unique<MemoryStream>(from_hex(crypto_vectors::seven_zip_cipher)));
   archiver::DecoderContext context;
   context.password = crypto_vectors::seven_zip_password;
   const std::string plain = crypto_vectors::seven_zip_plain;
