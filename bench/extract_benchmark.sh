@@ -9,6 +9,8 @@ driver=$build/tools/archiver_driver/archiver_driver
 [ -x "$driver" ] || { echo "no driver at $driver"; exit 1; }
 [ -x /usr/bin/time ] || { echo "needs /usr/bin/time (package time)"; exit 1; }
 work=${2:-$(mktemp -d "${TMPDIR:-/tmp}/extract-bench.XXXXXX")}
+mkdir -p "$work"
+work=$(cd "$work" && pwd)  # the archive is made from inside the sources
 rounds=3
 src=$work/src
 archive=$work/bench.7z

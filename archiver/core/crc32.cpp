@@ -6,9 +6,10 @@ namespace archiver {
 namespace {
 
 constexpr std::uint32_t kPolynomial = 0xEDB88320u;
-constexpr int kSlices = 8;
+constexpr int kSlices = 16;
 
-// Slice-by-8 tables: file data CRCs run at decoder speed, so the byte-wise loop is too slow.
+// Slice-by-16 tables: every extracted byte is checked, so the CRC must keep well ahead
+// of the decoder; 16 independent lookups per step measured faster than 8 here.
 struct CrcTables {
   std::array<std::array<std::uint32_t, 256>, kSlices> t{};
   constexpr CrcTables() {
@@ -24,18 +25,28 @@ struct CrcTables {
 
 constexpr CrcTables kTables;
 
+// Little-endian load whatever the alignment; compilers turn it into one move.
+inline std::uint32_t load32(const std::uint8_t* p) {
+  return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+         std::uint32_t(p[3]) << 24;
+}
+
 }  // namespace
 
 std::uint32_t crc32_update(std::uint32_t crc, const std::uint8_t* data, std::size_t size) {
   const auto& t = kTables.t;
   std::uint32_t c = ~crc;
-  while (size >= 8) {
-    const std::uint32_t lo = c ^ (std::uint32_t(data[0]) | std::uint32_t(data[1]) << 8 |
-                                  std::uint32_t(data[2]) << 16 | std::uint32_t(data[3]) << 24);
-    c = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^
-        t[3][data[4]] ^ t[2][data[5]] ^ t[1][data[6]] ^ t[0][data[7]];
-    data += 8;
-    size -= 8;
+  while (size >= 16) {
+    const std::uint32_t a = c ^ load32(data);
+    const std::uint32_t b = load32(data + 4);
+    const std::uint32_t d = load32(data + 8);
+    const std::uint32_t e = load32(data + 12);
+    c = t[15][a & 0xFF] ^ t[14][(a >> 8) & 0xFF] ^ t[13][(a >> 16) & 0xFF] ^ t[12][a >> 24] ^
+        t[11][b & 0xFF] ^ t[10][(b >> 8) & 0xFF] ^ t[9][(b >> 16) & 0xFF] ^ t[8][b >> 24] ^
+        t[7][d & 0xFF] ^ t[6][(d >> 8) & 0xFF] ^ t[5][(d >> 16) & 0xFF] ^ t[4][d >> 24] ^
+        t[3][e & 0xFF] ^ t[2][(e >> 8) & 0xFF] ^ t[1][(e >> 16) & 0xFF] ^ t[0][e >> 24];
+    data += 16;
+    size -= 16;
   }
   while (size-- > 0) c = (c >> 8) ^ t[0][(c ^ *data++) & 0xFF];
   return ~c;
