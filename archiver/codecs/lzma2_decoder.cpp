@@ -1,5 +1,7 @@
 #include "codecs/lzma2_decoder.h"
 
+#include <cstring>
+
 #include <algorithm>
 
 #include "codecs/codec_error.h"
@@ -42,8 +44,15 @@ class Lzma2Decoder final : public SizedDecoder {
 
  protected:
   std::size_t produce(std::uint8_t* out, std::size_t size) override {
+    const auto lent = produce_view(out, size);
+    std::memcpy(out, lent.data(), lent.size());
+    return lent.size();
+  }
+
+  // Decoded bytes are lent straight from the window: no copy for a reader that only looks.
+  std::span<const std::uint8_t> produce_view(std::uint8_t*, std::size_t size) override {
     for (;;) {
-      if (const std::size_t n = core_.take(out, size)) return n;
+      if (const auto lent = core_.lend(size); !lent.empty()) return lent;
       if (chunk_unpacked_ == 0) {
         if (chunk_packed_ != 0) throw_data_error("LZMA2 chunk longer than its data");
         start_chunk();

@@ -53,11 +53,11 @@ LzmaCore::~LzmaCore() {
   state_.dic = nullptr;  // owned by window_
 }
 
-std::size_t LzmaCore::take(std::uint8_t* out, std::size_t size) {
+std::span<const std::uint8_t> LzmaCore::lend(std::size_t size) {
   const std::size_t n = std::min(size, state_.dicPos - taken_);
-  std::memcpy(out, window_.get() + taken_, n);
+  const std::span<const std::uint8_t> lent(window_.get() + taken_, n);
   taken_ += n;
-  return n;
+  return lent;
 }
 
 std::size_t LzmaCore::room() {

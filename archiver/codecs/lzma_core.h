@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #ifdef _WIN32
 // The SDK's Types.h pulls in windows.h.
@@ -42,10 +43,11 @@ class LzmaCore {
 
   CLzmaDec& state() { return state_; }
 
-  // Hands out decoded bytes not taken yet; returns how many.
-  std::size_t take(std::uint8_t* out, std::size_t size);
+  // Hands out up to size decoded bytes not taken yet, lent from the window: they stay
+  // put until the next decode or append.
+  std::span<const std::uint8_t> lend(std::size_t size);
   // Decodes up to out_limit bytes (bounded by the window) from src. Throws data_error
-  // on damaged data. Call only when take() returned 0.
+  // on damaged data. Call only when lend() returned nothing.
   LzmaStep decode(const std::uint8_t* src, std::size_t src_size, std::uint64_t out_limit);
   // LZMA2 stored chunk: copies up to size bytes into the window; returns how many.
   std::size_t append_stored(const std::uint8_t* src, std::size_t size);

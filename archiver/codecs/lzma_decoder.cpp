@@ -1,5 +1,7 @@
 #include "codecs/lzma_decoder.h"
 
+#include <cstring>
+
 #include "codecs/codec_error.h"
 #include "codecs/input_buffer.h"
 #include "codecs/lzma_core.h"
@@ -26,8 +28,15 @@ class LzmaDecoder final : public SizedDecoder {
 
  protected:
   std::size_t produce(std::uint8_t* out, std::size_t size) override {
+    const auto lent = produce_view(out, size);
+    std::memcpy(out, lent.data(), lent.size());
+    return lent.size();
+  }
+
+  // Decoded bytes are lent straight from the window: no copy for a reader that only looks.
+  std::span<const std::uint8_t> produce_view(std::uint8_t*, std::size_t size) override {
     for (;;) {
-      if (const std::size_t n = core_.take(out, size)) return n;
+      if (const auto lent = core_.lend(size); !lent.empty()) return lent;
       const auto available = input_.peek();
       // Decode all that is still owed, as far as the window allows, in one call.
       const LzmaStep step = core_.decode(available.data(), available.size(), remaining());

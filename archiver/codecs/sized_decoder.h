@@ -12,11 +12,16 @@ class SizedDecoder : public InStream {
  public:
   explicit SizedDecoder(std::uint64_t unpack_size) : remaining_(unpack_size) {}
   std::size_t read(std::uint8_t* out, std::size_t size) final;
+  std::span<const std::uint8_t> read_view(std::uint8_t* scratch, std::size_t size) final;
 
  protected:
   std::uint64_t remaining() const { return remaining_; }
   // Writes between 1 and size bytes (size >= 1, never beyond the unpack size) or throws.
   virtual std::size_t produce(std::uint8_t* out, std::size_t size) = 0;
+  // Like produce, but may lend the bytes from the decoder's own memory until its next call.
+  virtual std::span<const std::uint8_t> produce_view(std::uint8_t* scratch, std::size_t size) {
+    return {scratch, produce(scratch, size)};
+  }
 
  private:
   std::uint64_t remaining_;

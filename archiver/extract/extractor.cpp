@@ -114,10 +114,12 @@ class Extraction {
     buffer_.resize(kCopyBuffer);
     while (left > 0) {
       const std::size_t want = std::size_t(std::min<std::uint64_t>(left, buffer_.size()));
-      const std::size_t got = stream->read(buffer_.data(), want);
+      // Decoders that keep their output lend it: checked and written with no copy.
+      const auto chunk = stream->read_view(buffer_.data(), want);
+      const std::size_t got = chunk.size();
       if (got == 0) throw ArchiveError(ErrorKind::data_error, "data ends before the file does");
-      crc = crc32_update(crc, buffer_.data(), got);
-      if (out) out->file().write(buffer_.data(), got);
+      crc = crc32_update(crc, chunk.data(), got);
+      if (out) out->file().write(chunk.data(), got);
       left -= got;
       written_ += got;
       if (written_ >= next_report && left > 0) {
@@ -134,7 +136,8 @@ class Extraction {
   void skip(InStream& stream, std::uint64_t size) {
     buffer_.resize(kCopyBuffer);
     while (size > 0) {
-      const std::size_t got = stream.read(buffer_.data(), std::size_t(std::min<std::uint64_t>(size, buffer_.size())));
+      const std::size_t got =
+          stream.read_view(buffer_.data(), std::size_t(std::min<std::uint64_t>(size, buffer_.size()))).size();
       if (got == 0) throw ArchiveError(ErrorKind::data_error, "data ends before the file does");
       size -= got;
     }
