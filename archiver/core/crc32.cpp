@@ -1,6 +1,7 @@
 #include "core/crc32.h"
 
 #include <array>
+#include <cstring>
 
 namespace archiver {
 namespace {
@@ -31,12 +32,16 @@ inline std::uint32_t load32(const std::uint8_t* p) {
          std::uint32_t(p[3]) << 24;
 }
 
-}  // namespace
-
-std::uint32_t crc32_update(std::uint32_t crc, const std::uint8_t* data, std::size_t size) {
+template <bool kCopy>
+inline std::uint32_t crc32_run(std::uint32_t crc, const std::uint8_t* data, std::size_t size,
+                               std::uint8_t* out) {
   const auto& t = kTables.t;
   std::uint32_t c = ~crc;
   while (size >= 16) {
+    if constexpr (kCopy) {
+      std::memcpy(out, data, 16);
+      out += 16;
+    }
     const std::uint32_t a = c ^ load32(data);
     const std::uint32_t b = load32(data + 4);
     const std::uint32_t d = load32(data + 8);
@@ -48,8 +53,22 @@ std::uint32_t crc32_update(std::uint32_t crc, const std::uint8_t* data, std::siz
     data += 16;
     size -= 16;
   }
-  while (size-- > 0) c = (c >> 8) ^ t[0][(c ^ *data++) & 0xFF];
+  while (size-- > 0) {
+    if constexpr (kCopy) *out++ = *data;
+    c = (c >> 8) ^ t[0][(c ^ *data++) & 0xFF];
+  }
   return ~c;
+}
+
+}  // namespace
+
+std::uint32_t crc32_update(std::uint32_t crc, const std::uint8_t* data, std::size_t size) {
+  return crc32_run<false>(crc, data, size, nullptr);
+}
+
+std::uint32_t crc32_update_copy(std::uint32_t crc, const std::uint8_t* data, std::size_t size,
+                                std::uint8_t* out) {
+  return crc32_run<true>(crc, data, size, out);
 }
 
 }  // namespace archiver

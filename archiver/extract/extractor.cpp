@@ -113,13 +113,9 @@ class Extraction {
     std::uint64_t next_report = written_ + kProgressStep;
     buffer_.resize(kCopyBuffer);
     while (left > 0) {
-      const std::size_t want = std::size_t(std::min<std::uint64_t>(left, buffer_.size()));
-      // Decoders that keep their output lend it: checked and written with no copy.
-      const auto chunk = stream->read_view(buffer_.data(), want);
-      const std::size_t got = chunk.size();
-      if (got == 0) throw ArchiveError(ErrorKind::data_error, "data ends before the file does");
-      crc = crc32_update(crc, chunk.data(), got);
-      if (out) out->file().write(chunk.data(), got);
+      const std::size_t got = std::size_t(std::min<std::uint64_t>(left, buffer_.size()));
+      crc = fill_block(*stream, got, crc, out.has_value());
+      if (out) out->file().write(buffer_.data(), got);
       left -= got;
       written_ += got;
       if (written_ >= next_report && left > 0) {
@@ -131,6 +127,22 @@ class Extraction {
     if (!out) return;
     if (f.mtime) out->file().set_mtime(*f.mtime);
     out->commit(e.dest, f.attributes.value_or(0));
+  }
+
+  // Fills the first size bytes of the buffer and carries the CRC over them. Whole blocks
+  // from an aligned buffer keep the kernel's copy into the page cache aligned; writing
+  // straight from a decoder's window, at any offset, measured slower than this copy,
+  // which rides on the CRC's loads. Nothing is copied when the bytes are not written.
+  std::uint32_t fill_block(InStream& stream, std::size_t size, std::uint32_t crc, bool keep) {
+    for (std::size_t filled = 0; filled < size;) {
+      std::uint8_t* at = buffer_.data() + filled;
+      const auto chunk = stream.read_view(at, size - filled);
+      if (chunk.empty()) throw ArchiveError(ErrorKind::data_error, "data ends before the file does");
+      if (keep && chunk.data() != at) crc = crc32_update_copy(crc, chunk.data(), chunk.size(), at);
+      else crc = crc32_update(crc, chunk.data(), chunk.size());
+      filled += chunk.size();
+    }
+    return crc;
   }
 
   void skip(InStream& stream, std::uint64_t size) {

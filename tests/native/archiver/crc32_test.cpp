@@ -1,9 +1,10 @@
-// CRC-32 against published check values and a bit-at-a-time model, over every short
+// CRC-32 (and its copying form) against published check values and a bit-at-a-time model, over every short
 // length, start alignment and split point the table-driven loop treats differently.
 #include "core/crc32.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -50,6 +51,12 @@ TEST(Crc32, EveryLengthAlignmentAndSplit) {
         const std::uint32_t head = archiver::crc32_update(0, p, split);
         ASSERT_EQ(archiver::crc32_update(head, p + split, length - split), expected)
             << "start " << start << " length " << length << " split " << split;
+        std::vector<std::uint8_t> copy(length + 1, 0xA5);
+        const std::uint32_t copied_head = archiver::crc32_update_copy(0, p, split, copy.data());
+        ASSERT_EQ(archiver::crc32_update_copy(copied_head, p + split, length - split, copy.data() + split),
+                  expected);
+        ASSERT_TRUE(std::equal(p, p + length, copy.begin())) << "start " << start << " length " << length;
+        ASSERT_EQ(copy[length], 0xA5) << "wrote past the end";
       }
     }
   }
