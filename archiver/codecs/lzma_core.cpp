@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include "codecs/codec_error.h"
 
@@ -40,10 +39,12 @@ void LzmaCore::grow_window() {
   const std::size_t size =
       state_.dicBufSize == 0 ? std::min(full_window_, first_window_size)
                              : std::min(full_window_, state_.dicBufSize * 2);
-  std::unique_ptr<std::uint8_t[]> bigger(new (std::nothrow) std::uint8_t[size]);
+  // realloc keeps the filled part; large blocks are usually moved by remapping, with
+  // no copy and no fresh pages to fault in for it.
+  void* bigger = std::realloc(window_.get(), size);
   if (!bigger) throw_data_error("not enough memory for the LZMA dictionary");
-  if (state_.dicBufSize != 0) std::memcpy(bigger.get(), window_.get(), state_.dicBufSize);
-  window_ = std::move(bigger);
+  (void)window_.release();
+  window_.reset(static_cast<std::uint8_t*>(bigger));
   state_.dic = window_.get();
   state_.dicBufSize = size;
 }

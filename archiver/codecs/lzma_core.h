@@ -3,6 +3,7 @@
 // window until handed out, so LZMA and LZMA2 decode straight into it with no extra copy.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <span>
 
@@ -63,7 +64,10 @@ class LzmaCore {
   std::size_t full_window_;
 
   CLzmaDec state_;
-  std::unique_ptr<std::uint8_t[]> window_;
+  struct FreeWindow {
+    void operator()(std::uint8_t* p) const { std::free(p); }
+  };
+  std::unique_ptr<std::uint8_t, FreeWindow> window_;
   std::size_t taken_ = 0;  // window position up to which bytes were handed out
 };
 
