@@ -11,7 +11,7 @@ driver=$build/tools/archiver_driver/archiver_driver
 work=${2:-$(mktemp -d "${TMPDIR:-/tmp}/extract-bench.XXXXXX")}
 mkdir -p "$work"
 work=$(cd "$work" && pwd)  # the archive is made from inside the sources
-rounds=3
+rounds=${ROUNDS:-6}
 src=$work/src
 archive=$work/bench.7z
 
@@ -41,15 +41,25 @@ make_sources() {
   du -sh "$src"
 }
 
-# Wall seconds and peak resident KiB of one command.
+# Wall seconds, CPU seconds (user + system) and peak resident KiB of one command.
 measure() {
   local log=$work/time.log
   /usr/bin/time -v -o "$log" "$@" >/dev/null
-  local wall rss
-  wall=$(awk -F': ' '/Elapsed \(wall clock\)/ { n = split($2, p, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + p[i]; print s }' "$log")
-  rss=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$log")
-  echo "$wall $rss"
+  awk -F': ' '
+    /Elapsed \(wall clock\)/ { n = split($2, p, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + p[i]; wall = s }
+    /User time \(seconds\)/ { cpu += $2 }
+    /System time \(seconds\)/ { cpu += $2 }
+    /Maximum resident set size/ { rss = $2 }
+    END { print wall, cpu, rss }' "$log"
 }
+
+ours_cmd=("$driver" -q "x  \"$archive\" -hide -y \"$work/ours\\\" * -p\"\"")
+ref_cmd=(7zz x -bso0 -bsp0 -mmt1 -y "-o$work/ref" "$archive")
+run_ours() { "${ours_cmd[@]}"; }
+run_ref() { "${ref_cmd[@]}"; }
+
+# Each side starts from no output tree and with no dirty pages left by the other.
+fresh() { rm -rf "$work/ours" "$work/ref"; sync; }
 
 if [ ! -f "$archive" ]; then
   make_sources
@@ -57,18 +67,37 @@ if [ ! -f "$archive" ]; then
 fi
 ls -l "$archive"
 
-ours_total=0; ref_total=0; ours_rss=0; ref_rss=0
+# One untimed run each, so the archive and both programs are cached alike.
+fresh; run_ours >/dev/null; fresh; run_ref >/dev/null
+
+ours_total=0; ref_total=0; ours_cpu=0; ref_cpu=0; ours_rss=0; ref_rss=0
+time_ours() {
+  fresh
+  read -r t c r < <(measure "${ours_cmd[@]}")
+  echo "round $round ours: ${t}s wall ${c}s cpu ${r} KiB"
+  ours_total=$(awk -v a="$ours_total" -v b="$t" 'BEGIN { print a + b }')
+  ours_cpu=$(awk -v a="$ours_cpu" -v b="$c" 'BEGIN { print a + b }'); (( r > ours_rss )) && ours_rss=$r
+  return 0
+}
+time_ref() {
+  fresh
+  read -r t c r < <(measure "${ref_cmd[@]}")
+  echo "round $round 7zz:  ${t}s wall ${c}s cpu ${r} KiB"
+  ref_total=$(awk -v a="$ref_total" -v b="$t" 'BEGIN { print a + b }')
+  ref_cpu=$(awk -v a="$ref_cpu" -v b="$c" 'BEGIN { print a + b }'); (( r > ref_rss )) && ref_rss=$r
+  return 0
+}
+# Alternating order, so neither side always runs on the other's leftovers.
 for round in $(seq 1 $rounds); do
-  rm -rf "$work/ours" "$work/ref"
-  read -r t r < <(measure "$driver" -q "x  \"$archive\" -hide -y \"$work/ours\\\" * -p\"\"")
-  echo "round $round ours: ${t}s ${r} KiB"
-  ours_total=$(awk -v a="$ours_total" -v b="$t" 'BEGIN { print a + b }'); (( r > ours_rss )) && ours_rss=$r
-  read -r t r < <(measure 7zz x -bso0 -bsp0 -mmt1 -y "-o$work/ref" "$archive")
-  echo "round $round 7zz:  ${t}s ${r} KiB"
-  ref_total=$(awk -v a="$ref_total" -v b="$t" 'BEGIN { print a + b }'); (( r > ref_rss )) && ref_rss=$r
+  if (( round % 2 )); then time_ours; time_ref; else time_ref; time_ours; fi
 done
+# The last round left only one tree; make both for the comparison.
+[ -d "$work/ours" ] || run_ours >/dev/null
+[ -d "$work/ref" ] || run_ref >/dev/null
 diff -r "$work/ref" "$work/ours" >/dev/null && echo "outputs identical" || echo "OUTPUTS DIFFER"
 printf 'wall ratio ours/7zz: %.3f (ours %.2fs, 7zz %.2fs over %d rounds)\n' \
   "$(awk -v a="$ours_total" -v b="$ref_total" 'BEGIN { print a / b }')" "$ours_total" "$ref_total" "$rounds"
+printf 'cpu ratio ours/7zz: %.3f (ours %.2fs, 7zz %.2fs)\n' \
+  "$(awk -v a="$ours_cpu" -v b="$ref_cpu" 'BEGIN { print a / b }')" "$ours_cpu" "$ref_cpu"
 echo "peak RSS: ours ${ours_rss} KiB, 7zz ${ref_rss} KiB"
 [ -n "${2:-}" ] || rm -rf "$work"
