@@ -78,9 +78,9 @@ void handle_window_created() {
     exit_program();
   }
 
-  if (mode == mode_install && starts_install_at_once(state.install_mode) &&
-      state.install_mode == install_mode_background) {
-    set_main_window_visible(false);
+  if (mode == mode_install && starts_install_at_once(state.install_mode)) {
+    // A background install keeps the window hidden whatever the install routine did.
+    if (state.install_mode == install_mode_background) set_main_window_visible(false);
   }
 
   if (state.install_mode != install_mode_background) set_main_window_visible(true);
