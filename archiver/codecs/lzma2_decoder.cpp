@@ -43,11 +43,7 @@ class Lzma2Decoder final : public SizedDecoder {
         core_(widest_props, dictionary_size_of(properties), unpack_size) {}
 
  protected:
-  std::size_t produce(std::uint8_t* out, std::size_t size) override {
-    const auto lent = produce_view(out, size);
-    std::memcpy(out, lent.data(), lent.size());
-    return lent.size();
-  }
+  std::size_t produce(std::uint8_t* out, std::size_t size) override { return copy_lent_bytes(out, size); }
 
   // Decoded bytes are lent straight from the window: no copy for a reader that only looks.
   std::span<const std::uint8_t> produce_view(std::uint8_t*, std::size_t size) override {

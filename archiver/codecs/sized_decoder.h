@@ -3,6 +3,8 @@
 // input that ends early into data_error instead of a short stream.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <span>
 
 #include "core/in_stream.h"
 
@@ -21,6 +23,12 @@ class SizedDecoder : public InStream {
   // Like produce, but may lend the bytes from the decoder's own memory until its next call.
   virtual std::span<const std::uint8_t> produce_view(std::uint8_t* scratch, std::size_t size) {
     return {scratch, produce(scratch, size)};
+  }
+  // produce for a decoder whose bytes live in its own memory: copies what produce_view lends.
+  std::size_t copy_lent_bytes(std::uint8_t* out, std::size_t size) {
+    const auto lent = produce_view(out, size);
+    if (lent.data() != out) std::memcpy(out, lent.data(), lent.size());
+    return lent.size();
   }
 
  private:
