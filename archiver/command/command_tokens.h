@@ -1,6 +1,7 @@
 #pragma once
 // Splits a command text as a command line: blanks separate, double quotes group and
-// are removed, and a quote may open inside a token (-p"secret").
+// are removed, and a quote may open inside a token (-p"secret"). Inside quotes two
+// quotes stand for one ("pass""word" is pass"word); backslashes are plain characters.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -3,6 +3,7 @@
 //   x  "C:\a b\setup.exe" -hide -y "C:\Prod\" * -p""
 // "x" keeps folders, "e" drops them; the first plain token is the archive, a token
 // ending in a backslash the target directory, the others select entries ("*" all).
+// A quote inside a quoted item is written twice: -p"pass""word".
 #include <string>
 #include <string_view>
 #include <vector>

@@ -41,6 +41,14 @@ bool has_forbidden_character(std::u16string_view component) {
   return false;
 }
 
+// Windows drops a component's trailing dots and blanks, so "x." would land on "x" and
+// ".. " on "..". Refused on every system: the native reader is the reference the
+// Windows build is tested and fuzzed as, so both keep one rule.
+bool windows_would_rewrite(std::u16string_view component) {
+  const char16_t last = component.back();
+  return last == u'.' || last == u' ';
+}
+
 }  // namespace
 
 std::optional<std::vector<std::u16string>> safe_entry_components(std::u16string_view name) {
@@ -53,7 +61,9 @@ std::optional<std::vector<std::u16string>> safe_entry_components(std::u16string_
     const std::u16string_view part = name.substr(start, end - start);
     start = end + 1;
     if (part.empty() || part == u".") continue;
-    if (part == u".." || has_forbidden_character(part) || is_reserved_device_name(part)) return std::nullopt;
+    if (part == u".." || windows_would_rewrite(part) || has_forbidden_character(part) ||
+        is_reserved_device_name(part))
+      return std::nullopt;
     parts.emplace_back(part);
   }
   if (parts.empty()) return std::nullopt;

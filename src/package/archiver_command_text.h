@@ -1,7 +1,11 @@
 #pragma once
-// The command text handed to the archiver library. Nothing in it is escaped: a quote
-// inside a path or the password ends its quoted argument early.
+// The command text handed to the archiver library. Every text goes between quotes,
+// with each quote inside it doubled; nothing else is escaped, so a path's trailing
+// backslash stays a backslash before the closing quote.
 #include "platform/bytes.h"
+
+// The text as it goes between the quotes of one item: each quote doubled.
+Text escape_archiver_item(const Text& item);
 
 // Pieces 1 to 7: command word, blank and quote, archive path, the switches, the target
 // directory, closing quote and blank, the file-list part.

@@ -54,6 +54,41 @@ TEST(CommandText, TokensFollowCommandLineRules) {
   EXPECT_EQ((std::vector<std::string>{"a", "b c", "de fg", "-p", ""}), *t);
 }
 
+TEST(CommandText, DoubledQuoteInsideQuotesIsOneQuote) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> tokens;
+  };
+  const Case kCases[] = {
+      {"\"pass\"\"word\"", {"pass\"word"}},
+      {"-p\"a\"\"b\"", {"-pa\"b"}},
+      {"\"\"\"\"", {"\""}},
+      {"\"a\"\"\" b", {"a\"", "b"}},
+      {"-p\"\" \"\"", {"-p", ""}},
+      {"\"C:\\dir\\\" *", {"C:\\dir\\", "*"}},       // a trailing backslash is no escape
+      {"\"C:\\a\\\" \"C:\\b\\\"", {"C:\\a\\", "C:\\b\\"}},
+  };
+  for (const Case& c : kCases) {
+    const auto t = archiver::split_command_tokens(c.text);
+    ASSERT_TRUE(t) << c.text;
+    EXPECT_EQ(c.tokens, *t) << c.text;
+  }
+  EXPECT_FALSE(archiver::split_command_tokens("\"a\"\"")) << "a doubled quote does not close";
+}
+
+TEST(CommandText, PasswordWithBlankAndQuote) {
+  // "密码 pass"word" in GBK, its quote doubled as the setup program writes it.
+  const auto cmd =
+      parse_extract_command("x  \"C:\\p\\setup.exe\" -hide -y \"C:\\Prod\\\" * -p\"\xC3\xDC\xC2\xEB pass\"\"word\"");
+  EXPECT_EQ(u"密码 pass\"word", cmd.password);
+#ifdef _WIN32
+  EXPECT_EQ(u"C:\\Prod", cmd.target_dir);
+#else
+  EXPECT_EQ(u"C:/Prod", cmd.target_dir);
+#endif
+  EXPECT_TRUE(cmd.patterns.empty());
+}
+
 TEST(CommandText, MalformedTextsAreRefused) {
   const char* const kBad[] = {
       "",                                     // nothing

@@ -1,8 +1,10 @@
 // Entries that would write outside the target or create links are refused: skipped,
-// with a non-zero result, while the harmless entries are still extracted.
+// with a non-zero result, while the harmless entries are still extracted. The same
+// table runs natively and under wine64 through the Win32 file layer.
 #include <gtest/gtest.h>
 
-#include "archive_test_support.h"
+#include "archive_test_files.h"
+#include "hand_archive.h"
 
 namespace archiver_test {
 namespace {
@@ -32,6 +34,18 @@ const HostileCase kHostile[] = {
     {"device_lpt", u"LPT9", 0},
     {"unix_symlink", u"link", kUnixExtension | kUnixSymlink},
     {"reparse_point", u"link2", kReparsePoint},
+    // Windows trims trailing dots and blanks: these would land on "ok.txt" or on "..".
+    {"trailing_dot", u"ok.txt.", 0},
+    {"trailing_blank", u"ok.txt ", 0},
+    {"trailing_dot_and_blank", u"ok.txt. ", 0},
+    {"folder_trailing_dot", u"a./x", 0},
+    {"folder_trailing_blank", u"a /x", 0},
+    {"dots_only", u"...", 0},
+    {"blank_only", u" ", 0},
+    {"dot_blank", u". ", 0},
+    {"parent_with_blank", u".. /x", 0},
+    {"parent_with_dot", u".../x", 0},
+    {"parents_with_blanks_backslash", u"a\\.. \\.. \\x", 0},
 };
 
 class HostileName : public ::testing::TestWithParam<HostileCase> {};

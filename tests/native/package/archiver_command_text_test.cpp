@@ -31,8 +31,13 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"without paths", "a.7z", "C:\\d", true, "", "", "e  \"a.7z\" -hide -y \"C:\\d\\\" * -p\"\""},
         CommandCase{"file list: each name quoted, two blanks before -p", "a.7z", "C:\\d\\", false, "", "x.txt,dir\\y",
                     "x  \"a.7z\" -hide -y \"C:\\d\\\" \"x.txt\" \"dir\\y\"  -p\"\""},
-        CommandCase{"a quote is not escaped", "a\".7z", "C:\\d", false, "p\"w", "",
-                    "x  \"a\".7z\" -hide -y \"C:\\d\\\" * -p\"p\"w\""}));
+        CommandCase{"a quote inside an item is doubled", "a\".7z", "C:\\d", false, "p\"w", "n\"1,n2",
+                    "x  \"a\"\".7z\" -hide -y \"C:\\d\\\" \"n\"\"1\" \"n2\"  -p\"p\"\"w\""},
+        CommandCase{"a password of quotes only", "a.7z", "C:\\d\\", false, "\"\"", "",
+                    "x  \"a.7z\" -hide -y \"C:\\d\\\" * -p\"\"\"\"\"\""},
+        CommandCase{"a Chinese password with a blank and a quote (GBK)", "a.7z", "C:\\d", false,
+                    "\xC3\xDC\xC2\xEB pass\"word", "",
+                    "x  \"a.7z\" -hide -y \"C:\\d\\\" * -p\"\xC3\xDC\xC2\xEB pass\"\"word\""}));
 
 TEST(ArchiverCommandText, ArgumentsEndWithTheFileListPart) {
   EXPECT_EQ(build_archiver_arguments("x ", "a", "C:\\d\\", "*"), "x  \"a\" -hide -y \"C:\\d\\\" *");
