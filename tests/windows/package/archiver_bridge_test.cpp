@@ -22,9 +22,9 @@ struct Report {
 class ArchiverBridge : public ScratchFolder {
  protected:
   // A package as the builder lays it out: an image, the mode field, the payload between its markers.
-  Text make_package() {
+  Text make_package(const char* payload_path = PAYLOAD_ARCHIVE_PATH) {
     const Bytes image = read_whole_file(program_directory() + "\\" + program_file_name());
-    const Bytes payload = read_whole_file(PAYLOAD_ARCHIVE_PATH);
+    const Bytes payload = read_whole_file(payload_path);
     EXPECT_FALSE(payload.empty());
     const Bytes zero{0}, one{1};
     const Bytes start = to_bytes(config_field_start_marker), end = to_bytes(config_field_end_marker);
@@ -91,6 +91,21 @@ TEST_F(ArchiverBridge, WithoutPathsDropsFolders) {
   EXPECT_TRUE(run_archiver_command(make_package(), target, true, "", nullptr, ""));
   EXPECT_EQ(read_whole_file(target + "\\app.exe"), to_bytes("main program\n"));
   EXPECT_FALSE(directory_exists(target + "\\bin"));
+}
+
+TEST_F(ArchiverBridge, PasswordWithBlankAndQuoteReachesTheLibrary) {
+  install_archiver_dll();
+  const Text package = make_package(SECRET_PAYLOAD_ARCHIVE_PATH);
+  const Text password = to_text(utf8_to_gbk("密码 pass\"word"));
+  const Text target = path("secret");
+  EXPECT_TRUE(run_archiver_command(package, target, false, password, nullptr, ""));
+  EXPECT_EQ(read_whole_file(target + "\\top.txt"), to_bytes("top\n"));
+  EXPECT_EQ(read_whole_file(target + "\\" + to_text(utf8_to_gbk("文档\\说明.txt"))), to_bytes("read me\n"));
+
+  // Only the whole password opens it: what an unescaped quote would have cut it to fails.
+  const Text cut_target = path("cut");
+  EXPECT_FALSE(run_archiver_command(package, cut_target, false, to_text(utf8_to_gbk("密码 pass")), nullptr, ""));
+  EXPECT_FALSE(path_exists(cut_target + "\\top.txt"));
 }
 
 TEST_F(ArchiverBridge, FileWithoutArchiveFails) {
