@@ -53,7 +53,7 @@ class Lzma2Decoder final : public SizedDecoder {
         if (chunk_packed_ != 0) throw_data_error("LZMA2 chunk longer than its data");
         start_chunk();
       } else if (chunk_is_lzma_) {
-        decode_lzma();
+        decode_lzma(size);
       } else {
         copy_stored();
       }
@@ -107,13 +107,16 @@ class Lzma2Decoder final : public SizedDecoder {
     core_.state().prop.pb = pb;
   }
 
-  void decode_lzma() {
+  // No further than asked, as the LZMA decoder: output decoded ahead is lost with a
+  // break behind it.
+  void decode_lzma(std::size_t wanted) {
     std::span<const std::uint8_t> available;
     if (chunk_packed_ != 0) {
       available = input_.peek();
       available = available.first(std::min<std::size_t>(available.size(), chunk_packed_));
     }
-    const LzmaStep step = core_.decode(available.data(), available.size(), chunk_unpacked_);
+    const LzmaStep step =
+        core_.decode(available.data(), available.size(), std::min<std::uint64_t>(chunk_unpacked_, wanted));
     input_.consume(step.consumed);
     chunk_packed_ -= static_cast<std::uint32_t>(step.consumed);
     chunk_unpacked_ -= static_cast<std::uint32_t>(step.produced);

@@ -1,5 +1,6 @@
 #include "codecs/lzma_decoder.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "codecs/codec_error.h"
@@ -34,8 +35,10 @@ class LzmaDecoder final : public SizedDecoder {
     for (;;) {
       if (const auto lent = core_.lend(size); !lent.empty()) return lent;
       const auto available = input_.peek();
-      // Decode all that is still owed, as far as the window allows, in one call.
-      const LzmaStep step = core_.decode(available.data(), available.size(), remaining());
+      // No further than asked: output decoded ahead is lost when the data breaks
+      // behind it, and with it the files that would have checked out.
+      const LzmaStep step =
+          core_.decode(available.data(), available.size(), std::min<std::uint64_t>(remaining(), size));
       input_.consume(step.consumed);
       if (step.produced != 0 || step.consumed != 0) continue;
       if (step.status == LZMA_STATUS_FINISHED_WITH_MARK) throw_data_error("LZMA data ended early");

@@ -75,12 +75,12 @@ class Extraction {
     }
   }
 
-  void fail(ErrorKind kind, const std::string& message) {
+  void fail(ErrorKind kind, const std::string& message, std::size_t entries = 1) {
     if (!outcome_.first_error) {
       outcome_.first_error = kind;
       outcome_.message = message;
     }
-    ++outcome_.failed_entries;
+    outcome_.failed_entries += entries;
   }
 
   void make_directory(const PlannedEntry& e) {
@@ -98,8 +98,8 @@ class Extraction {
     if (!progress_->on_progress(r)) throw ArchiveError(ErrorKind::cancelled, "cancelled");
   }
 
-  // stream is null for an empty file.
-  void write_file(const PlannedEntry& e, InStream* stream) {
+  // stream is null for an empty file. True when a stored CRC vouched for the data.
+  bool write_file(const PlannedEntry& e, InStream* stream) {
     const FileEntry& f = db_.files[e.file_index];
     const std::uint64_t size = stream ? f.size : 0;
     report(e);
@@ -124,9 +124,11 @@ class Extraction {
       }
     }
     if (f.crc && *f.crc != crc) throw ArchiveError(ErrorKind::crc_mismatch, "a file failed its CRC check");
-    if (!out) return;
-    if (f.mtime) out->file().set_mtime(*f.mtime);
-    out->commit(e.dest, f.attributes.value_or(0));
+    if (out) {
+      if (f.mtime) out->file().set_mtime(*f.mtime);
+      out->commit(e.dest, f.attributes.value_or(0));
+    }
+    return f.crc.has_value();
   }
 
   // Fills the first size bytes of the buffer and carries the CRC over them. Whole blocks
@@ -155,6 +157,21 @@ class Extraction {
     }
   }
 
+  // The errors of one folder, reported once the folder is done: only then is it known
+  // whether any file of an encrypted folder checked out.
+  struct FolderErrors {
+    std::optional<ErrorKind> first;
+    std::string message;
+    std::size_t failed = 0;
+    void add(ErrorKind kind, const std::string& what, std::size_t files) {
+      if (!first) {
+        first = kind;
+        message = what;
+      }
+      failed += files;
+    }
+  };
+
   void extract_folder(std::size_t folder) {
     // Entries of the folder in stream order, with their plan when selected.
     std::vector<std::pair<std::size_t, const PlannedEntry*>> members;
@@ -168,8 +185,10 @@ class Extraction {
       if (plan) ++planned;
     }
     if (planned == 0) return;
-    const bool encrypted = folder_is_encrypted(db_.streams.folders[folder]);
-    std::size_t done = 0;
+    FolderErrors errors;
+    std::size_t done = 0;         // selected files the stream has reached
+    std::size_t finished = 0;     // of those, the ones fully read
+    std::size_t checked_out = 0;  // of those, the ones whose CRC matched
     try {
       auto stream = archive_.open_folder(folder);
       for (const auto& [index, plan] : members) {
@@ -178,16 +197,29 @@ class Extraction {
           continue;
         }
         ++done;
-        write_file(*plan, stream.get());
+        try {
+          if (write_file(*plan, stream.get())) ++checked_out;
+        } catch (const ArchiveError& e) {
+          // A CRC failure comes after the whole file was read: the stream is still in
+          // step, so the rest of the folder is extracted as the reference tool does.
+          if (e.kind() != ErrorKind::crc_mismatch) throw;
+          errors.add(e.kind(), e.what(), 1);
+        }
+        ++finished;
         if (done == planned) break;
       }
     } catch (const ArchiveError& e) {
       if (e.kind() == ErrorKind::cancelled) throw;
-      // A wrong key only shows as garbage further down the chain.
-      const bool password = encrypted && (e.kind() == ErrorKind::data_error || e.kind() == ErrorKind::crc_mismatch);
-      fail(password ? ErrorKind::wrong_password : e.kind(), password ? "wrong password" : e.what());
-      outcome_.failed_entries += planned - std::min(done, planned);
+      errors.add(e.kind(), e.what(), planned - finished);
     }
+    if (!errors.first) return;
+    // A wrong key only shows as garbage further down the chain; once a file of the
+    // folder has checked out the key was right and the damage is real.
+    const bool damaged = *errors.first == ErrorKind::data_error || *errors.first == ErrorKind::crc_mismatch;
+    if (damaged && checked_out == 0 && folder_is_encrypted(db_.streams.folders[folder]))
+      fail(ErrorKind::wrong_password, "wrong password", errors.failed);
+    else
+      fail(*errors.first, errors.message, errors.failed);
   }
 
   void finish_directories() {

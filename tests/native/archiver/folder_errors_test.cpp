@@ -1,0 +1,142 @@
+// A file that fails its CRC inside a solid folder costs only that file, and an
+// encrypted folder reports "wrong password" only when none of its files checks out.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "archive_test_support.h"
+#include "command/sevenzip_runner.h"
+#include "core/crc32.h"
+
+namespace archiver_test {
+namespace {
+
+constexpr std::size_t kFileSize = 100000;
+constexpr std::size_t kSignatureHeaderSize = 32;
+const char* const kNames[] = {"a.txt", "b.txt", "c.txt"};
+
+std::uint32_t crc_of(const std::string& s) {
+  return archiver::crc32_of(reinterpret_cast<const std::uint8_t*>(s.data()), s.size());
+}
+
+std::uint64_t u64_at(const std::string& s, std::size_t at) {
+  std::uint64_t v = 0;
+  for (int i = 7; i >= 0; --i) v = (v << 8) | std::uint8_t(s[at + std::size_t(i)]);
+  return v;
+}
+
+void put_u32_at(std::string& s, std::size_t at, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) s[at + std::size_t(i)] = char(v >> (8 * i));
+}
+
+// Changes the CRC that the plain header stores for one file, and seals the header
+// again: the data and its stream stay intact, only that file fails its check.
+void change_stored_crc(std::string& archive, const std::string& contents) {
+  const std::size_t header_at = kSignatureHeaderSize + std::size_t(u64_at(archive, 12));
+  const std::size_t header_size = std::size_t(u64_at(archive, 20));
+  ASSERT_EQ(header_at + header_size, archive.size()) << "the header is not plain at the end";
+  std::string digest(4, '\0');
+  put_u32_at(digest, 0, crc_of(contents));
+  const std::size_t at = archive.find(digest, header_at);
+  ASSERT_NE(std::string::npos, at) << "the file's CRC is not in the header";
+  ASSERT_EQ(std::string::npos, archive.find(digest, at + 1)) << "the file's CRC is in the header twice";
+  archive[at] = char(archive[at] ^ 0x01);
+  put_u32_at(archive, 28, crc_of(archive.substr(header_at, header_size)));
+  put_u32_at(archive, 8, crc_of(archive.substr(12, 20)));
+}
+
+enum class Damage { stored_crc, data_byte_of_second_file, none };
+
+// Random contents make LZMA2 store its chunks: a damaged data byte then spoils only
+// the file it belongs to, while the stream goes on decoding.
+struct FolderCase {
+  const char* name;
+  const char* switches;
+  bool random_contents;
+  const char* password;
+  Damage damage;
+  int result;
+  std::size_t intact_files;  // of the three, extracted with their right contents
+};
+
+const FolderCase kCases[] = {
+    {"lzma_stored_crc", "-ms=on -mhc=off", false, "", Damage::stored_crc, archiver::kResultCrcMismatch, 2},
+    {"lzma2_damaged_data", "-ms=on -m0=lzma2", true, "", Damage::data_byte_of_second_file,
+     archiver::kResultCrcMismatch, 2},
+    {"aes_lzma_stored_crc", "-ms=on -mhc=off -mhe=off -pRight", false, "Right", Damage::stored_crc,
+     archiver::kResultCrcMismatch, 2},
+    {"aes_lzma2_damaged_data", "-ms=on -m0=lzma2 -mhe=off -pRight", true, "Right", Damage::data_byte_of_second_file,
+     archiver::kResultCrcMismatch, 2},
+    {"aes_lzma_wrong_key", "-ms=on -mhc=off -mhe=off -pRight", false, "Wrong", Damage::none,
+     archiver::kResultWrongPassword, 0},
+    {"aes_lzma2_wrong_key", "-ms=on -m0=lzma2 -mhe=off -pRight", true, "Wrong", Damage::none,
+     archiver::kResultWrongPassword, 0},
+    // Copy is never solid: the damaged file is alone in its folder, so nothing vouches
+    // for the key there, while the other two folders extract.
+    {"aes_copy_damaged_data", "-m0=copy -mhe=off -pRight", true, "Right", Damage::data_byte_of_second_file,
+     archiver::kResultWrongPassword, 2},
+};
+
+class SolidFolderError : public ::testing::TestWithParam<FolderCase> {};
+
+TEST_P(SolidFolderError, CostsOnlyTheDamagedFile) {
+  const FolderCase& c = GetParam();
+  TempDir dir;
+  std::string contents[3];
+  for (int i = 0; i < 3; ++i) {
+    contents[i] = c.random_contents ? random_bytes(kFileSize, std::uint32_t(11 + i))
+                                    : text_bytes(kFileSize, std::uint32_t(11 + i));
+    write_file(dir / "src" / kNames[i], contents[i]);
+  }
+  const fs::path archive = make_7z(dir / "src", dir / "t.7z", c.switches);
+  std::string bytes = read_file(archive);
+  if (c.damage == Damage::stored_crc) change_stored_crc(bytes, contents[1]);
+  // Equal sizes, stored: the middle of the second file in stream order, whichever it is.
+  if (c.damage == Damage::data_byte_of_second_file) bytes[kSignatureHeaderSize + kFileSize * 3 / 2] ^= 0x55;
+  if (HasFatalFailure()) return;
+  write_file(archive, bytes);
+
+  EXPECT_EQ(c.result, sevenzip(caller_command('x', archive, dir / "out", c.password)));
+  std::size_t intact = 0;
+  for (int i = 0; i < 3; ++i) {
+    const fs::path out = dir / "out" / kNames[i];
+    if (!fs::exists(out)) continue;
+    EXPECT_EQ(contents[i], read_file(out)) << kNames[i] << " was written with wrong contents";
+    ++intact;
+  }
+  EXPECT_EQ(c.intact_files, intact);
+  if (c.damage == Damage::stored_crc) {
+    EXPECT_FALSE(fs::exists(dir / "out" / kNames[1]));
+  }
+  if (fs::exists(dir / "out")) {
+    for (const auto& e : fs::directory_iterator(dir / "out"))
+      EXPECT_EQ(std::string::npos, e.path().filename().string().find(".tmp")) << "temporary left: " << e.path();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, SolidFolderError, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Right key, stream broken near its end: the first file checked out, so this is damage.
+TEST(EncryptedFolder, DamageAfterAGoodFileIsADataErrorNotAWrongPassword) {
+  TempDir dir;
+  std::string contents[3];
+  for (int i = 0; i < 3; ++i) {
+    contents[i] = text_bytes(kFileSize, std::uint32_t(21 + i));
+    write_file(dir / "src" / kNames[i], contents[i]);
+  }
+  const fs::path archive = make_7z(dir / "src", dir / "t.7z", "-ms=on -mhc=off -mhe=off -pRight");
+  std::string bytes = read_file(archive);
+  const std::size_t packed = std::size_t(u64_at(bytes, 12));
+  bytes[kSignatureHeaderSize + packed * 9 / 10] ^= 0x55;
+  write_file(archive, bytes);
+  const int result = sevenzip(caller_command('x', archive, dir / "out", "Right"));
+  EXPECT_TRUE(result == archiver::kResultDataError || result == archiver::kResultCrcMismatch) << "result " << result;
+  std::size_t intact = 0;
+  for (int i = 0; i < 3; ++i)
+    if (read_file(dir / "out" / kNames[i]) == contents[i]) ++intact;
+  EXPECT_GE(intact, 1u) << "the files before the damage are extracted";
+}
+
+}  // namespace
+}  // namespace archiver_test
