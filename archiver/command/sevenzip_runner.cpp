@@ -35,7 +35,8 @@ int result_for(ErrorKind kind) {
 
 void copy_name(char (&field)[kInfoNameSize], const std::u16string& name) {
   std::string gbk = utf16_to_gbk(name);
-  if (gbk.size() >= kInfoNameSize) gbk.resize(kInfoNameSize - 1);
+  // Cut on a character boundary: half a character would make the whole name invalid GBK.
+  gbk.resize(gbk_prefix_length(gbk, kInfoNameSize - 1));
   std::memset(field, 0, sizeof(field));
   std::memcpy(field, gbk.data(), gbk.size());
 }

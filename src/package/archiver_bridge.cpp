@@ -12,9 +12,17 @@ using SevenZipFunction = int(WINAPI*)(HWND, LPCSTR, LPSTR, DWORD);
 using ArchiverCallback = BOOL(WINAPI*)(HWND, UINT, UINT, LPVOID);
 using SetOwnerWindowExFunction = BOOL(WINAPI*)(HWND, ArchiverCallback);
 
-// The form of the library's callback type; it only passes its arguments on.
+constexpr BOOL archiver_continue = TRUE;
+
+// The form of the library's callback type; it passes its arguments on. No exception of
+// the handler may unwind through the library's frames: a report that fails is dropped
+// and the extraction goes on, as the bridge never asks the library to stop.
 BOOL WINAPI forward_archiver_callback(HWND window, UINT message, UINT state, LPVOID record) {
-  return handle_archiver_progress(reinterpret_cast<std::uintptr_t>(window), message, state, record);
+  try {
+    return handle_archiver_progress(reinterpret_cast<std::uintptr_t>(window), message, state, record);
+  } catch (...) {
+    return archiver_continue;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -18,6 +19,16 @@ Text bounded_text_at(const std::uint8_t* record, std::size_t offset, std::size_t
 }
 
 }  // namespace
+
+std::int32_t percent_to_int32(double percent) {
+  // Converting a double outside the int32 range is undefined; a foreign library's
+  // written count may exceed its size by any factor.
+  constexpr double highest = std::numeric_limits<std::int32_t>::max();
+  constexpr double lowest = std::numeric_limits<std::int32_t>::min();
+  if (!(percent < highest)) return std::numeric_limits<std::int32_t>::max();  // NaN too
+  if (percent < lowest) return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(std::trunc(percent));
+}
 
 ArchiverCallState& archiver_call_state() {
   static ArchiverCallState state;
@@ -39,9 +50,7 @@ std::int32_t handle_archiver_progress(std::uintptr_t, std::uint32_t, std::uint32
   const std::int64_t written = read_unsigned_dword(dword_at(bytes, extracting_info_written_size_offset));
   const Text dest_name = bounded_text_at(bytes, extracting_info_dest_name_offset, extracting_info_name_capacity);
   const std::int32_t percent =
-      file_size == 0 ? 0
-                     : static_cast<std::int32_t>(std::trunc(static_cast<double>(written) /
-                                                            static_cast<double>(file_size) * 100.0));
+      file_size == 0 ? 0 : percent_to_int32(static_cast<double>(written) / static_cast<double>(file_size) * 100.0);
   if (handler) handler(dest_name, percent);
   return keep_going;
 }

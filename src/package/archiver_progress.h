@@ -25,6 +25,9 @@ constexpr std::uint32_t archiver_state_end = 2;
 
 std::int64_t read_unsigned_dword(std::uint32_t value);
 
+// Truncated toward zero; values beyond the int32 range give its nearest end.
+std::int32_t percent_to_int32(double percent);
+
 // State 2: the handler gets the empty name and 100. Any other state: the record's
 // destination name and written/size x 100, truncated (0 for size 0). Always 1: continue.
 std::int32_t handle_archiver_progress(std::uintptr_t window, std::uint32_t message, std::uint32_t state,

@@ -8,6 +8,7 @@
 #include "archive_test_support.h"
 #include "command/extracting_info.h"
 #include "command/sevenzip_exports.h"
+#include "core/text_codec.h"
 
 namespace archiver_test {
 namespace {
@@ -92,6 +93,30 @@ TEST_F(Progress, FailedRunStillEndsWithTheEndState) {
   EXPECT_NE(0, sevenzip(caller_command('x', dir / "missing.7z", dir / "out", "")));
   ASSERT_EQ(1u, g_calls.size());
   EXPECT_EQ(archiver::kStateEnd, g_calls[0].state);
+}
+
+// Names longer than the record's field are cut to whole GBK characters, whichever
+// byte the cut would fall on.
+TEST_F(Progress, LongDestinationNameIsCutOnACharacterBoundary) {
+  for (std::size_t pad = 0; pad < 2; ++pad) {
+    g_calls.clear();
+    TempDir dir;
+    std::u16string name(pad, u'a');
+    for (int level = 0; level < 6; ++level) name += std::u16string(40, u'\u4E2D') + u"/";
+    name += u"\u6587\u4EF6.txt";
+    write_file(dir / "t.7z", make_hand_archive({{name, "data", false, false, 0}}));
+    ASSERT_EQ(0, sevenzip(caller_command('x', dir / "t.7z", dir / "out", "")));
+    const std::string full =
+        archiver::utf16_to_gbk(archiver::utf8_to_utf16(utf8_of(dir / "out")) + u"/" + name);
+    ASSERT_GT(full.size(), archiver::kInfoNameSize);
+    ASSERT_FALSE(g_calls.empty());
+    for (const Call& call : g_calls) {
+      EXPECT_GE(call.dest.size(), archiver::kInfoNameSize - 2) << "pad " << pad;
+      EXPECT_LT(call.dest.size(), archiver::kInfoNameSize) << "pad " << pad;
+      EXPECT_EQ(0u, full.rfind(call.dest, 0)) << "pad " << pad << ": a prefix of the destination";
+      EXPECT_NO_THROW(archiver::gbk_to_utf16(call.dest)) << "pad " << pad << ": whole characters only";
+    }
+  }
 }
 
 }  // namespace

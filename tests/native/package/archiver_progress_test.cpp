@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "package/archiver_progress.h"
@@ -43,7 +44,11 @@ TEST_F(ArchiverProgress, PercentIsWrittenOverSizeTruncated) {
   const PercentCase cases[] = {
       {0, 0, 0},     {0, 5, 0},          {200, 200, 100},
       {3, 1, 33},    {3, 2, 66},         {0xFFFFFFFFu, 0x7FFFFFFFu, 49},  // counts are unsigned
-      {100, 150, 150},  // not clamped
+      {100, 150, 150},  // not clamped to 100
+      {1, 0xFFFFFFFFu, 2147483647},    // 429,496,729,500%: beyond int32, its largest value
+      {199, 0xFFFFFFFFu, 2147483647},  // 2,158,275,022%
+      {200, 0xFFFFFFFFu, 2147483647},  // 2,147,483,647.5%: just inside
+      {201, 0xFFFFFFFFu, 2136799649},
   };
   for (const PercentCase& c : cases) {
     reports.clear();
@@ -53,6 +58,17 @@ TEST_F(ArchiverProgress, PercentIsWrittenOverSizeTruncated) {
     EXPECT_EQ(reports[0].percent, c.percent) << c.file_size << " " << c.written;
     EXPECT_EQ(reports[0].name, "C:\\P\\a.txt");
   }
+}
+
+TEST(ArchiverPercent, ConversionStaysInsideTheInt32Range) {
+  EXPECT_EQ(percent_to_int32(99.99), 99);
+  EXPECT_EQ(percent_to_int32(2147483647.0), 2147483647);
+  EXPECT_EQ(percent_to_int32(2147483647.9), 2147483647);
+  EXPECT_EQ(percent_to_int32(2147483648.0), 2147483647);
+  EXPECT_EQ(percent_to_int32(1e300), 2147483647);
+  EXPECT_EQ(percent_to_int32(-0.5), 0);
+  EXPECT_EQ(percent_to_int32(-1e300), -2147483647 - 1);
+  EXPECT_EQ(percent_to_int32(std::numeric_limits<double>::quiet_NaN()), 2147483647);
 }
 
 TEST_F(ArchiverProgress, EndStateGivesEmptyNameAndHundred) {

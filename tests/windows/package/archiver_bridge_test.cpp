@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
+#include <stdexcept>
 #include <vector>
 
 #include "package/archive_header.h"
@@ -106,6 +109,34 @@ TEST_F(ArchiverBridge, PasswordWithBlankAndQuoteReachesTheLibrary) {
   const Text cut_target = path("cut");
   EXPECT_FALSE(run_archiver_command(package, cut_target, false, to_text(utf8_to_gbk("密码 pass")), nullptr, ""));
   EXPECT_FALSE(path_exists(cut_target + "\\top.txt"));
+}
+
+TEST_F(ArchiverBridge, HandlerThatThrowsNeitherStopsTheRunNorCrossesTheLibrary) {
+  install_archiver_dll();
+  const Text package = make_package();
+  struct Case {
+    const char* what;
+    std::function<void()> fail;
+  };
+  const Case cases[] = {
+      {"runtime_error", [] { throw std::runtime_error("progress display failed"); }},
+      {"bad_alloc", [] { throw std::bad_alloc(); }},
+      {"int", [] { throw 7; }},
+  };
+  for (const Case& c : cases) {
+    const Text target = path(c.what);
+    int calls = 0;
+    const bool ok = run_archiver_command(package, target, false, "",
+                                         [&](const Text&, std::int32_t) {
+                                           ++calls;
+                                           c.fail();
+                                         },
+                                         "");
+    EXPECT_TRUE(ok) << c.what;
+    EXPECT_GE(calls, 4) << c.what << ": every report still reaches the handler";
+    EXPECT_EQ(read_whole_file(target + "\\bin\\app.exe"), to_bytes("main program\n")) << c.what;
+    EXPECT_EQ(read_whole_file(target + "\\" + to_text(utf8_to_gbk("文档\\说明.txt"))), to_bytes("read me\n")) << c.what;
+  }
 }
 
 TEST_F(ArchiverBridge, FileWithoutArchiveFails) {

@@ -1,0 +1,22 @@
+#include "core/text_codec.h"
+
+namespace archiver {
+namespace {
+
+constexpr unsigned char kFirstLeadByte = 0x81;
+constexpr unsigned char kLastLeadByte = 0xFE;
+
+}  // namespace
+
+std::size_t gbk_prefix_length(std::string_view gbk, std::size_t limit) {
+  std::size_t at = 0;
+  while (at < gbk.size()) {
+    const auto c = static_cast<unsigned char>(gbk[at]);
+    const std::size_t width = (c >= kFirstLeadByte && c <= kLastLeadByte) ? 2 : 1;
+    if (at + width > limit || at + width > gbk.size()) break;
+    at += width;
+  }
+  return at;
+}
+
+}  // namespace archiver
