@@ -32,7 +32,8 @@ bool run_archiver_command(const Text& archive_path, const Text& target_directory
   // Whatever this gives, the library decides what a missing target means.
   create_directory_chain(target_directory);
 
-  const ArchiverFunctions& library = archiver_functions();
+  const ArchiverBinding binding;
+  const ArchiverFunctions& library = binding.functions();
   if (!library.loaded()) return false;
   reinterpret_cast<SetOwnerWindowExFunction>(library.set_owner_window_ex)(nullptr, forward_archiver_callback);
   archiver_call_state().progress_handler = std::move(progress_handler);

@@ -1,6 +1,7 @@
 #pragma once
 // Our archiver library travels inside the program and is written to the temp folder.
 #include "platform/bytes.h"
+#include "platform/library.h"
 
 // The path the library is written to at every start: the temp folder + "7-zip32.dll".
 Text archiver_dll_path();
@@ -17,7 +18,22 @@ struct ArchiverFunctions {
   bool loaded() const { return seven_zip != nullptr && set_owner_window_ex != nullptr; }
 };
 
-// Binds the library on first use and keeps it loaded until the program ends. Only a
-// file whose bytes are exactly the embedded library is loaded: when the temp folder's
-// copy differs, the block is written under a fresh temp name and that file is loaded.
-const ArchiverFunctions& archiver_functions();
+// The library bound for the runs made while the binding lives. Only a file whose bytes
+// are exactly the embedded library is loaded. The shared copy in the temp folder, once
+// loaded, stays loaded until the program ends. When that copy is foreign, the block is
+// written under a fresh temp name and loaded from there; that private copy is unloaded
+// and deleted when the binding ends, so none is left behind in the temp folder.
+class ArchiverBinding {
+ public:
+  ArchiverBinding();
+  ~ArchiverBinding();
+  ArchiverBinding(const ArchiverBinding&) = delete;
+  ArchiverBinding& operator=(const ArchiverBinding&) = delete;
+
+  const ArchiverFunctions& functions() const { return functions_; }
+
+ private:
+  ArchiverFunctions functions_;
+  LibraryHandle private_library_ = 0;
+  Text private_copy_;
+};
