@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "codecs/codec_error.h"
 
@@ -21,7 +22,7 @@ LzmaCore::LzmaCore(const std::uint8_t* probs_props, std::uint32_t dictionary_siz
           std::max<std::uint64_t>(1, std::min<std::uint64_t>(dictionary_size, unpack_size)))) {
   LzmaDec_Construct(&state_);
   const SRes res = LzmaDec_AllocateProbs(&state_, probs_props, LZMA_PROPS_SIZE, &g_sdk_allocator);
-  if (res == SZ_ERROR_MEM) throw_data_error("not enough memory for LZMA");
+  if (res == SZ_ERROR_MEM) throw std::bad_alloc();  // never reported as damaged data
   if (res != SZ_OK) throw_data_error("bad LZMA properties");
   state_.prop.dicSize = dictionary_size;
   state_.dic = nullptr;
@@ -42,7 +43,7 @@ void LzmaCore::grow_window() {
   // realloc keeps the filled part; large blocks are usually moved by remapping, with
   // no copy and no fresh pages to fault in for it.
   void* bigger = std::realloc(window_.get(), size);
-  if (!bigger) throw_data_error("not enough memory for the LZMA dictionary");
+  if (!bigger) throw std::bad_alloc();
   (void)window_.release();
   window_.reset(static_cast<std::uint8_t*>(bigger));
   state_.dic = window_.get();

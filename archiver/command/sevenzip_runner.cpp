@@ -123,7 +123,7 @@ int run_sevenzip_command(const char* command, char* output, std::size_t output_s
     result = result_for(e.kind());
     message = e.what();
   } catch (const std::bad_alloc&) {
-    result = kResultInternal;
+    result = kResultOutOfMemory;
     message = "out of memory";
   } catch (...) {
     result = kResultInternal;

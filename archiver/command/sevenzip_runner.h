@@ -21,6 +21,7 @@ inline constexpr int kResultUnsupportedMethod = 0x8006;
 inline constexpr int kResultWrongPassword = 0x8007;
 inline constexpr int kResultUnsafeName = 0x8008;
 inline constexpr int kResultCancelled = 0x8009;
+inline constexpr int kResultOutOfMemory = 0x800A;  // never reported as damaged data
 inline constexpr int kResultInternal = 0x800F;
 
 // Never throws. output may be null when output_size is 0.

@@ -1,6 +1,7 @@
 #pragma once
 // Failures inside the archiver travel as ArchiveError and are turned into a
-// non-zero result at the exported functions; none escapes the library.
+// non-zero result at the exported functions; none escapes the library. Running out of
+// memory travels as std::bad_alloc and has a result of its own.
 #include <stdexcept>
 #include <string>
 

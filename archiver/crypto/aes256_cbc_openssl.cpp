@@ -1,6 +1,7 @@
 #include <openssl/evp.h>
 
 #include <climits>
+#include <new>
 
 #include "crypto/aes256_cbc.h"
 #include "crypto/crypto_failure.h"
@@ -17,8 +18,8 @@ struct Aes256CbcDecryptor::Backend {
 Aes256CbcDecryptor::Aes256CbcDecryptor(const Aes256Key& key, const AesBlock& iv)
     : backend_(std::make_unique<Backend>()) {
   EVP_CIPHER_CTX* ctx = backend_->ctx.get();
-  if (ctx == nullptr ||
-      EVP_DecryptInit_ex(ctx, EVP_aes_256_cbc(), nullptr, key.data(), iv.data()) != 1 ||
+  if (ctx == nullptr) throw std::bad_alloc();
+  if (EVP_DecryptInit_ex(ctx, EVP_aes_256_cbc(), nullptr, key.data(), iv.data()) != 1 ||
       EVP_CIPHER_CTX_set_padding(ctx, 0) != 1)
     throw_crypto_failure("AES init");
 }

@@ -1,5 +1,7 @@
 #include <openssl/evp.h>
 
+#include <new>
+
 #include "crypto/crypto_failure.h"
 #include "crypto/sha256.h"
 
@@ -13,7 +15,8 @@ struct Sha256::Backend {
 };
 
 Sha256::Sha256() : backend_(std::make_unique<Backend>()) {
-  if (!backend_->ctx || EVP_DigestInit_ex(backend_->ctx.get(), EVP_sha256(), nullptr) != 1)
+  if (!backend_->ctx) throw std::bad_alloc();
+  if (EVP_DigestInit_ex(backend_->ctx.get(), EVP_sha256(), nullptr) != 1)
     throw_crypto_failure("SHA-256 init");
 }
 
