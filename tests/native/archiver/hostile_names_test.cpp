@@ -46,6 +46,14 @@ const HostileCase kHostile[] = {
     {"parent_with_blank", u".. /x", 0},
     {"parent_with_dot", u".../x", 0},
     {"parents_with_blanks_backslash", u"a\\.. \\.. \\x", 0},
+#ifdef _WIN32
+    // Characters Windows names cannot hold; legal in Linux names.
+    {"wildcard", u"ok*.txt", 0},
+    {"question_mark", u"ok?.txt", 0},
+    {"quote", u"ok\".txt", 0},
+    {"angle_brackets", u"<ok>.txt", 0},
+    {"pipe", u"ok|.txt", 0},
+#endif
 };
 
 class HostileName : public ::testing::TestWithParam<HostileCase> {};
