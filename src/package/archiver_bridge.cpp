@@ -1,23 +1,29 @@
 #include "package/archiver_bridge.h"
 
-#include <windows.h>
+#include <cstdint>
 
 #include "package/archiver_command_text.h"
 #include "package/archiver_library.h"
 #include "package/directory_chain.h"
+#include "platform/library_calls.h"
 
 namespace {
 
-using SevenZipFunction = int(WINAPI*)(HWND, LPCSTR, LPSTR, DWORD);
-using ArchiverCallback = BOOL(WINAPI*)(HWND, UINT, UINT, LPVOID);
-using SetOwnerWindowExFunction = BOOL(WINAPI*)(HWND, ArchiverCallback);
+// The library's exports and callback type, argument for argument: window handle,
+// 32-bit unsigned counts and states, BOOL results as 32-bit integers.
+using SevenZipFunction = std::int32_t(LIBRARY_CALL*)(void* window, const char* command, char* output,
+                                                     std::uint32_t output_size);
+using ArchiverCallback = std::int32_t(LIBRARY_CALL*)(void* window, std::uint32_t message, std::uint32_t state,
+                                                     void* record);
+using SetOwnerWindowExFunction = std::int32_t(LIBRARY_CALL*)(void* window, ArchiverCallback callback);
 
-constexpr BOOL archiver_continue = TRUE;
+constexpr std::int32_t archiver_continue = 1;
 
 // The form of the library's callback type; it passes its arguments on. No exception of
 // the handler may unwind through the library's frames: a report that fails is dropped
 // and the extraction goes on, as the bridge never asks the library to stop.
-BOOL WINAPI forward_archiver_callback(HWND window, UINT message, UINT state, LPVOID record) {
+std::int32_t LIBRARY_CALL forward_archiver_callback(void* window, std::uint32_t message, std::uint32_t state,
+                                                    void* record) {
   try {
     return handle_archiver_progress(reinterpret_cast<std::uintptr_t>(window), message, state, record);
   } catch (...) {
