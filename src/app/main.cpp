@@ -3,6 +3,7 @@
 
 #include "app/app_texts.h"
 #include "package/startup.h"
+#include "platform/library.h"
 #include "platform/main_window.h"
 #include "platform/program.h"
 
@@ -27,6 +28,9 @@ int run_program() {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  // Before anything can bind a library: the system libraries are delay-loaded, and
+  // the program's folder and the temp folder are places anyone may drop a DLL into.
+  limit_library_search_to_system32();
   try {
     return run_program();
   } catch (...) {
