@@ -12,6 +12,7 @@ namespace {
 constexpr int start_failed_code = 1;
 
 int run_program() {
+  if (!check_startup_paths()) return unusable_paths_exit_code;
   enter_program_directory();
   register_exit_routine(release_process_state);
   install_archiver_dll();

@@ -8,6 +8,7 @@
 #include "package/work_directory.h"
 #include "platform/files.h"
 #include "platform/main_window.h"
+#include "platform/message_box.h"
 #include "platform/program.h"
 #include "platform/resources.h"
 #include "platform/shell_folders.h"
@@ -42,6 +43,15 @@ int prepare_setup_state() {
 }
 
 }  // namespace
+
+bool check_startup_paths() {
+  if (!program_directory().empty() && !program_file_name().empty() &&
+      !special_folder_path(special_folder_temp).empty())
+    return true;
+  if (!has_command_line_option(join_arguments(command_line_arguments()), option_background_install))
+    show_error_message(unusable_paths_message, unusable_paths_caption);
+  return false;
+}
 
 int install_archiver_dll() {
   // A failed write (a file held by another instance) is caught when the library is

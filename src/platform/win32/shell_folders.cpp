@@ -8,6 +8,7 @@
 
 #include "platform/win32/gbk_conversion.h"
 #include "platform/win32/full_path.h"
+#include "platform/win32/gbk_path.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ std::wstring hex_name(std::uint32_t value) {
 }  // namespace
 
 Text special_folder_path(int folder_id) {
-  if (folder_id == special_folder_temp) return wide_to_gbk(temp_folder());
+  if (folder_id == special_folder_temp) return wide_to_gbk(gbk_expressible_path(temp_folder()));
   return {};
 }
 
