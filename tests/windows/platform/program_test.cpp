@@ -8,6 +8,7 @@
 #include "platform/program.h"
 #include "platform/win32/gbk_conversion.h"
 #include "scratch_directory.h"
+#include "support/stopwatch.h"
 
 namespace {
 
@@ -142,10 +143,10 @@ TEST(ProcessEvents, HandlesEveryPendingMessageAndLeavesQuitForTheLoop) {
   UnregisterClassW(L"ProcessEventsTestWindow", window_class.hInstance);
 }
 
-TEST(SleepMs, WaitsAtLeastRoughlyTheTime) {
-  const ULONGLONG before = GetTickCount64();
+TEST(SleepMs, WaitsAtLeastTheTime) {
+  const Stopwatch stopwatch;
   sleep_ms(50);
-  EXPECT_GE(GetTickCount64() - before, 40u);  // tick resolution is coarse
+  EXPECT_GE(stopwatch.elapsed_ms(), 50.0 - timer_rounding_ms);
 }
 
 }  // namespace
