@@ -8,6 +8,7 @@
 #include "platform/program.h"
 #include "platform/win32/gbk_conversion.h"
 #include "scratch_directory.h"
+#include "support/stopwatch.h"
 
 namespace {
 
@@ -161,17 +162,10 @@ TEST(ProcessEvents, HandlesEveryPendingMessageAndLeavesQuitForTheLoop) {
   UnregisterClassW(L"ProcessEventsTestWindow", window_class.hInstance);
 }
 
-TEST(SleepMs, WaitsAtLeastRoughlyTheTime) {
-  // The performance counter, not the tick count: Wine updates the tick count in
-  // steps coarse enough to read 35 ms across a 50 ms sleep.
-  LARGE_INTEGER frequency{}, before{}, after{};
-  QueryPerformanceFrequency(&frequency);
-  QueryPerformanceCounter(&before);
+TEST(SleepMs, WaitsAtLeastTheTime) {
+  const Stopwatch stopwatch;
   sleep_ms(50);
-  QueryPerformanceCounter(&after);
-  const double elapsed_ms = 1000.0 * static_cast<double>(after.QuadPart - before.QuadPart) /
-                            static_cast<double>(frequency.QuadPart);
-  EXPECT_GE(elapsed_ms, 45.0);  // a timer granularity's allowance
+  EXPECT_GE(stopwatch.elapsed_ms(), 50.0 - timer_rounding_ms);
 }
 
 }  // namespace
