@@ -807,13 +807,16 @@ def sample_folders(tmp_path):
     return config, payload
 
 
-@pytest.fixture
-def make_package(tmp_path, wine_prefix):
-    if not SETUP_EXE.is_file():
-        pytest.fail(f"no setup.exe at {SETUP_EXE} (is the build complete?)")
-    if not RESOURCE_WRITER.is_file():
-        pytest.fail(f"no resource_writer.exe at {RESOURCE_WRITER}")
+@pytest.fixture(scope="session")
+def _built_programs():
+    # Once per session, before any prefix is copied: a missing build fails every case at once.
+    for path, what in ((SETUP_EXE, "SETUP_E2E_BUILD"), (RESOURCE_WRITER, "SETUP_E2E_TOOLS_BUILD")):
+        if not path.is_file():
+            pytest.fail(f"no {path.name} at {path} (is the build complete? {what} names the folder)")
 
+
+@pytest.fixture
+def make_package(_built_programs, tmp_path, wine_prefix):
     def make(name="installer", config=None, payload=None, mode="vuq-1", switches=(), tail=True):
         exe = tmp_path / "packages" / name / "setup.exe"
         exe.parent.mkdir(parents=True, exist_ok=True)
