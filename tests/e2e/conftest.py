@@ -15,9 +15,9 @@ select with `-m display` or `-m "not display"`.
 Fixtures
   display        (session) a private Xvfb display: `.name` (":N"), `.env` (DISPLAY for tools).
   wine_prefix    a fresh Wine prefix for the test, copied from a template that is booted once
-                 per machine and cached under SETUP_E2E_CACHE (keyed by
-                 the Wine version and the boot recipe; Windows font names mapped to WenQuanYi
-                 Micro Hei). A WinePrefix:
+                 per machine and cached under SETUP_E2E_CACHE (keyed by the Wine version and the
+                 boot recipe; Windows font names mapped to WenQuanYi Micro Hei as in
+                 tools/wine_fonts.reg). A WinePrefix:
                    .path, .env (the environment Wine runs with), .user
                    .unix_path(r"C:\\x\\y") -> Path, .windows_path(Path) -> "Z:\\..." or "C:\\..."
                    .temp_dir (Path of the user's temp folder), .temp_windows ("C:\\users\\me\\Temp")
@@ -51,10 +51,10 @@ Fixtures
                    .wait_end(timeout) -> exit code or None, .finish() -> RunResult
   run_setup      run_setup(package, *args, env=None, cwd=None, trace=False, limit=60,
                  show_wait=20, close=True, interact=None, window_class=None) -> RunResult:
-                 starts the program, waits
-                 for its window or its end; when a window shows: caption read, screenshot taken,
-                 interact(run, window) called if given, then the window closed with Alt+F4 (unless
-                 close=False) and the end awaited; killed at the limit.
+                 starts the program and waits for its window or its end; when a window shows:
+                 caption read, screenshot taken, interact(run, window) called if given, then the
+                 window closed with Alt+F4 (unless close=False) and the end awaited; killed at
+                 the limit.
                  RunResult: .exit_code (None when killed), .shown (a top-level window was mapped
                  at any time, however briefly), .caption, .window, .stdout, .stderr (text),
                  .trace (WineTrace when trace=True), .temp_before/.temp_after (temp folder names),
@@ -971,7 +971,7 @@ class SetupRun:
         if self._killed or code == self._TIMEOUT_EXIT or code == -signal.SIGKILL:
             code = None  # ended by the limit, not by itself
         stderr = (self.run_dir / "stderr").read_text("utf-8", "replace")
-        trace = WineTrace(stderr, self.cwd) if self.traced else None
+        trace = WineTrace(stderr, self.exe.parent) if self.traced else None
         return RunResult(
             exit_code=code, shown=bool(self._mapped) or self.window is not None,
             caption=self.caption, window=self.window,
