@@ -63,6 +63,7 @@ Fixtures
                  (default the exe's folder); env entries are added to the prefix's environment
                  (e.g. {"WINEDLLOVERRIDES": wine_prefix.env["WINEDLLOVERRIDES"] + ";x=n,b"}).
   built_library  Path of the 7-zip32.dll that setup.exe embeds (SETUP_E2E_BUILD's).
+  reg_export     reg_export(key) of the test's prefix (wine_prefix.reg_export).
 
 Plain helpers, imported by the cases (`from conftest import gbk, read_uninst_ini`; pytest.ini
 makes this folder the root, so conftest is importable): gbk(text) -> bytes, from_gbk(bytes) -> str,
@@ -1028,3 +1029,8 @@ def run_setup(start_setup):
 @pytest.fixture
 def built_library() -> Path:
     return BUILT_LIBRARY
+
+
+@pytest.fixture
+def reg_export(wine_prefix):
+    return wine_prefix.reg_export
