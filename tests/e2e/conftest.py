@@ -58,7 +58,9 @@ Fixtures
                  RunResult: .exit_code (None when killed), .shown (a top-level window was mapped
                  at any time, however briefly), .caption, .window, .stdout, .stderr (text),
                  .trace (WineTrace when trace=True), .temp_before/.temp_after (temp folder names),
-                 .screenshot (Path or None), .run_dir (the run's files).
+                 .screenshot (Path or None), .run_dir (the run's stdout and stderr, with the
+                 trace in it; named in the report of a failed case; pytest keeps the folders
+                 of the last three sessions).
                  `package` is a Package or the Path of an exe; the program starts from cwd
                  (default the exe's folder); env entries are added to the prefix's environment
                  (e.g. {"WINEDLLOVERRIDES": wine_prefix.env["WINEDLLOVERRIDES"] + ";x=n,b"}).
@@ -143,6 +145,14 @@ SAMPLE_PAYLOAD_TEXT = b"hello from the e2e payload\r\n"
 
 def pytest_configure(config):
     config.addinivalue_line("markers", "display: needs a real X display (screenshots, clicks, typing)")
+
+
+@pytest.hookimpl(hookwrapper=True)
+def pytest_runtest_makereport(item, call):
+    # Kept on the test, so that its fixtures can tell at teardown whether it failed.
+    outcome = yield
+    report = outcome.get_result()
+    setattr(item, f"report_{report.when}", report)
 
 
 # --- text -----------------------------------------------------------------------------
@@ -847,9 +857,10 @@ class RunResult:
     shown: bool
     caption: str | None
     window: str | None
-    stdout: str
-    stderr: str
-    trace: WineTrace | None
+    # Left out of the record's repr: a failed assert must not print a whole trace.
+    stdout: str = field(repr=False)
+    stderr: str = field(repr=False)
+    trace: WineTrace | None = field(repr=False)
     temp_before: set = field(default_factory=set)
     temp_after: set = field(default_factory=set)
     screenshot: Path | None = None
@@ -1001,6 +1012,10 @@ def start_setup(wine_prefix, display, tmp_path, request):
     yield start
     for run in runs:
         run.finish()
+    report = getattr(request.node, "report_call", None)
+    if report is not None and report.failed:
+        for number, run in enumerate(runs, 1):
+            print(f"run {number}: {run.exe.name} in {run.cwd}; stdout, stderr (and trace) in {run.run_dir}")
 
 
 @pytest.fixture
