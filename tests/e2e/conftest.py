@@ -79,6 +79,7 @@ what exists only during a run: .temp_folder(), .directories_made_in(folder),
 .bytes_written_by_creator(path), .file_made(path). Prefer reading results back from the prefix.
 """
 
+import os
 import shutil
 import subprocess
 import time
@@ -188,6 +189,8 @@ def _built_programs():
     for path, what in ((SETUP_EXE, "SETUP_E2E_BUILD"), (RESOURCE_WRITER, "SETUP_E2E_TOOLS_BUILD")):
         if not path.is_file():
             pytest.fail(f"no {path.name} at {path} (is the build complete? {what} names the folder)")
+    if not os.access(WINE, os.X_OK):
+        pytest.fail(f"no Wine loader at {WINE} (SETUP_WINE names it)")
 
 
 @pytest.fixture
