@@ -20,34 +20,17 @@ std::string_view view_of(const Bytes& file, std::size_t from, std::size_t to) {
   return zero == std::string_view::npos ? view : view.substr(0, zero);
 }
 
-// One GBK character as a folded code: single bytes as themselves, pairs as lead * 256 +
-// trail, upper-case letters mapped to lower case.
+// One GBK character as a code: single bytes as themselves with ASCII letters in lower
+// case, pairs as lead * 256 + trail, never folded.
 struct FoldedChar {
   unsigned code;
   std::size_t length;
 };
 
-unsigned fold_pair(unsigned lead, unsigned trail) {
-  struct Range {
-    unsigned lead, first, last, offset;
-  };
-  // GBK rows where upper-case letters have lower-case partners.
-  static constexpr Range ranges[] = {
-      {0xA3, 0xC1, 0xDA, 0x20},  // Ａ..Ｚ -> ａ..ｚ
-      {0xA6, 0xA1, 0xB8, 0x20},  // Α..Ω -> α..ω
-      {0xA7, 0xA1, 0xC1, 0x30},  // А..Я -> а..я
-  };
-  for (const Range& r : ranges)
-    if (lead == r.lead && trail >= r.first && trail <= r.last) return lead * 256 + trail + r.offset;
-  // Ⅰ..Ⅹ (A2 F1..FA) -> ⅰ..ⅹ (A2 A1..AA)
-  if (lead == 0xA2 && trail >= 0xF1 && trail <= 0xFA) return lead * 256 + trail - 0x50;
-  return lead * 256 + trail;
-}
-
 FoldedChar folded_char(std::string_view text, std::size_t i) {
   const auto byte = static_cast<unsigned char>(text[i]);
   if (is_gbk_lead_byte(byte) && i + 1 < text.size())
-    return {fold_pair(byte, static_cast<unsigned char>(text[i + 1])), 2};
+    return {byte * 256u + static_cast<unsigned char>(text[i + 1]), 2};
   if (byte >= 'A' && byte <= 'Z') return {byte + 0x20u, 1};
   return {byte, 1};
 }
@@ -88,7 +71,11 @@ bool ProfileLineScanner::next(ProfileLine& line) {
     const std::int64_t close = find_last_single_byte(inner_text, section_close);
     if (close != not_found) {
       line.kind = ProfileLineKind::section;
-      line.name = view_of(file_, first + 1, first + static_cast<std::size_t>(close));
+      std::size_t name_start = first + 1;
+      std::size_t name_end = first + static_cast<std::size_t>(close);
+      while (name_start < name_end && is_profile_blank(file_[name_start])) ++name_start;
+      while (name_end > name_start && is_profile_blank(file_[name_end - 1])) --name_end;
+      line.name = view_of(file_, name_start, name_end);
       return true;
     }
   }

@@ -2,7 +2,8 @@
 // The line syntax of profile (INI) files over GBK bytes, shared by the reader and the
 // writer so that both see the same sections and keys. It follows the Windows profile
 // functions: lines end at LF (at CR only where no LF follows), blanks around names and
-// values are trimmed, a section header is "[" up to the last "]", the first "=" splits
+// values are trimmed (inside a header's brackets too), a section header is "[" up to
+// the last "]", the first "=" splits
 // name and value, and anything else is a key without a value.
 #include <cstddef>
 #include <cstdint>
@@ -46,9 +47,8 @@ class ProfileLineScanner {
 // characters skipped, trailing blanks trimmed, cut at a zero byte.
 std::string_view clean_profile_name(std::string_view name);
 
-// Case-insensitive as Windows compares profile names: ASCII letters and the
-// double-byte full-width Latin, Greek, Cyrillic and Roman-numeral letters of GBK fold;
-// a trail byte never folds on its own.
+// Case-insensitive for ASCII letters only; a double-byte character compares whole, so
+// a trail byte that looks like a letter never folds.
 bool profile_names_equal(std::string_view a, std::string_view b);
 
 // A hash that agrees with profile_names_equal.

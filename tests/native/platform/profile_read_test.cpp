@@ -47,7 +47,7 @@ TEST(ProfileValue, FollowsTheProfileFunctions) {
       {"comment lines are only keys", "[s]\r\n;k=x\r\nk=v\r\n", "s", "k", "v"},
       {"header up to the last ]", "[a]b]\r\nk=v\r\n", "a]b", "k", "v"},
       {"text behind the header ignored", "[s] tail\r\nk=v\r\n", "s", "k", "v"},
-      {"blanks inside brackets belong to the name", "[ s ]\r\nk=v\r\n", "s", "k", ""},
+      {"blanks inside brackets trimmed", "[ s ]\r\nk=v\r\n", "s", "k", "v"},
       {"unclosed header is a key line", "[s]\r\n[t\r\nk=v\r\n", "s", "k", "v"},
       {"keys above any header are in no section", "k=v\r\n[s]\r\n", "s", "k", ""},
       {"empty key name", "[s]\r\n=v\r\n", "s", "", ""},
@@ -59,9 +59,7 @@ TEST(ProfileValue, FollowsTheProfileFunctions) {
       {"trail bytes never fold", "[s]\r\n\xb0\x41=1\r\n", "s", "\xb0\x61", ""},
       // ]'s byte 5D as the trail of 乗 (81 5D) is no closing bracket.
       {"trail byte 5D in a header", "[a]\x81\x5d\r\nk=v\r\n", "a", "k", "v"},
-      {"full-width letters fold", "[s]\r\n\xa3\xc1=1\r\n", "s", "\xa3\xe1", "1"},  // Ａ / ａ
-      {"Greek letters fold", "[s]\r\n\xa6\xa1=1\r\n", "s", "\xa6\xc1", "1"},       // Α / α
-      {"Cyrillic letters fold", "[s]\r\n\xa7\xa1=1\r\n", "s", "\xa7\xd1", "1"},    // А / а
+      {"full-width letters do not fold", "[s]\r\n\xa3\xc1=1\r\n", "s", "\xa3\xe1", ""},  // Ａ / ａ
       {"invalid GBK passes through", "[s]\r\nk=\x81\x30\xff\r\n", "s", "k", "\x81\x30\xff"},
       {"empty file", "", "s", "k", ""},
   };

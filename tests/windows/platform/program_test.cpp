@@ -143,9 +143,16 @@ TEST(ProcessEvents, HandlesEveryPendingMessageAndLeavesQuitForTheLoop) {
 }
 
 TEST(SleepMs, WaitsAtLeastRoughlyTheTime) {
-  const ULONGLONG before = GetTickCount64();
+  // Wine updates GetTickCount64 only every 16 ms or so, which made a tick-based check
+  // fail under load; the performance counter is precise.
+  LARGE_INTEGER frequency{}, before{}, after{};
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&before);
   sleep_ms(50);
-  EXPECT_GE(GetTickCount64() - before, 40u);  // tick resolution is coarse
+  QueryPerformanceCounter(&after);
+  const double elapsed_ms = 1000.0 * static_cast<double>(after.QuadPart - before.QuadPart) /
+                            static_cast<double>(frequency.QuadPart);
+  EXPECT_GE(elapsed_ms, 48.0);  // a millisecond's rounding either side
 }
 
 }  // namespace
