@@ -24,3 +24,9 @@ UserDialogs* installed = nullptr;
 UserDialogs& user_dialogs() { return installed ? *installed : silent_dialogs; }
 
 void install_user_dialogs(UserDialogs* dialogs) { installed = dialogs; }
+
+void end_program() {
+  user_dialogs().exit_program();
+  // An exit that came back would leave the program running past its end.
+  std::abort();
+}

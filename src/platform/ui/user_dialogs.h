@@ -36,3 +36,6 @@ class UserDialogs {
 UserDialogs& user_dialogs();
 // Not owned; null restores the silent set.
 void install_user_dialogs(UserDialogs* dialogs);
+
+// Ends the program through the installed dialogs' exit.
+[[noreturn]] void end_program();
