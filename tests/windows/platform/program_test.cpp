@@ -8,6 +8,7 @@
 #include "platform/program.h"
 #include "platform/win32/gbk_conversion.h"
 #include "scratch_directory.h"
+#include "support/stopwatch.h"
 
 namespace {
 
@@ -142,17 +143,10 @@ TEST(ProcessEvents, HandlesEveryPendingMessageAndLeavesQuitForTheLoop) {
   UnregisterClassW(L"ProcessEventsTestWindow", window_class.hInstance);
 }
 
-TEST(SleepMs, WaitsAtLeastRoughlyTheTime) {
-  // Wine updates GetTickCount64 only every 16 ms or so, which made a tick-based check
-  // fail under load; the performance counter is precise.
-  LARGE_INTEGER frequency{}, before{}, after{};
-  QueryPerformanceFrequency(&frequency);
-  QueryPerformanceCounter(&before);
+TEST(SleepMs, WaitsAtLeastTheTime) {
+  const Stopwatch stopwatch;
   sleep_ms(50);
-  QueryPerformanceCounter(&after);
-  const double elapsed_ms = 1000.0 * static_cast<double>(after.QuadPart - before.QuadPart) /
-                            static_cast<double>(frequency.QuadPart);
-  EXPECT_GE(elapsed_ms, 48.0);  // a millisecond's rounding either side
+  EXPECT_GE(stopwatch.elapsed_ms(), 50.0 - timer_rounding_ms);
 }
 
 }  // namespace
