@@ -81,10 +81,10 @@ def full_configuration(tmp_path):
 
 def register_earlier_installation(wine_prefix, directory: str):
     """An UninstallString in the prefix's registry, as an earlier installation left it."""
+    value = (directory + "\\uninst.exe").replace("\\", "\\\\")  # .reg strings double backslashes
     text = ("Windows Registry Editor Version 5.00\r\n\r\n"
             f"[{UNINSTALL_KEY}]\r\n"
-            f"\"UninstallString\"=\"{directory}\\\\uninst.exe\"\r\n").replace(f"{directory}\\\\",
-                                                                            directory.replace("\\", "\\\\") + "\\\\")
+            f"\"UninstallString\"=\"{value}\"\r\n")
     reg_file = wine_prefix.path / "drive_c" / "earlier.reg"
     reg_file.write_bytes(b"\xff\xfe" + text.encode("utf-16-le"))
     done = wine_prefix.wine("regedit", "/S", "C:\\earlier.reg")
