@@ -5,7 +5,9 @@ Configuration (environment), so that another machine or loader can run the same 
   SETUP_E2E_TOOLS_BUILD  x86_64 build folder holding tools/resource_writer/resource_writer.exe
                          (default: build/win64 of the repo)
   SETUP_WINE             the loader that runs setup.exe (default /usr/lib/wine/wine64)
-  SETUP_E2E_ARTIFACTS    where screenshots go (default artifacts/e2e of the repo; emptied per session)
+  SETUP_E2E_ARTIFACTS    where screenshots go (default artifacts/e2e of the repo)
+  SETUP_E2E_CACHE        where the prefix template and the working prefixes are kept (default
+                         ${XDG_CACHE_HOME:-~/.cache}/lanzhou-e2e; must be writable)
 
 Markers: `display` marks cases that need a real X display (screenshots, clicks, typing);
 select with `-m display` or `-m "not display"`.
@@ -13,7 +15,7 @@ select with `-m display` or `-m "not display"`.
 Fixtures
   display        (session) a private Xvfb display: `.name` (":N"), `.env` (DISPLAY for tools).
   wine_prefix    a fresh Wine prefix for the test, copied from a template that is booted once
-                 per machine and cached under ${XDG_CACHE_HOME:-~/.cache}/lanzhou-e2e/ (keyed by
+                 per machine and cached under SETUP_E2E_CACHE (keyed by
                  the Wine version and the boot recipe; Windows font names mapped to WenQuanYi
                  Micro Hei). A WinePrefix:
                    .path, .env (the environment Wine runs with), .user
@@ -33,16 +35,23 @@ Fixtures
                  tools/package_maker/make_package.sh as tmp_path/packages/NAME/setup.exe.
                  Package: .exe, .dir, .name, .config_resource_size() (bytes of the configuration
                  resource as 7-Zip reads it from the PE resources; 0 when none).
-  start_setup    start_setup(package, *args, env=None, cwd=None, trace=False, limit=60) -> SetupRun
-                 (the program running; use it to drive a window):
-                   .wait_for_window(timeout=20, caption=None) -> window id (str) or None
-                   .click(x, y, window=None)   window-relative, as a user would click
-                   .type_text(text), .press(*keys) (xdotool key names, e.g. "Return", "alt+n")
-                   .close_window(window=None)  Alt+F4 into the focused window
-                   .screenshot(label="")       the whole screen as artifacts/e2e/<test>[-label].png
+  start_setup    start_setup(package, *args, env=None, cwd=None, trace=False, limit=60,
+                 window_class=None) -> SetupRun (the program running; use it to drive a window;
+                 its windows are found by X class, by default the program file's name):
+                   .wait_for_window(timeout=20, caption=None, window_class=None) -> id or None
+                   .windows() -> [(id, caption)] of the program's visible windows
+                   .click(x, y, window=None)   window-relative (default: the first window)
+                   .type_text(text, window=None), .press(*keys, window=None) (xdotool key
+                                               names, e.g. "Return", "alt+n"): into the window
+                                               if given, else into the one with the focus
+                   .close_window(window=None)  Alt+F4 into the window (default: the first)
+                   .screenshot(label="")       the whole screen as artifacts/e2e/<test>[.label].png
+                                               (a test's old pictures are removed when it starts;
+                                               a second run of a test saves as <test>.2.png)
                    .wait_end(timeout) -> exit code or None, .finish() -> RunResult
   run_setup      run_setup(package, *args, env=None, cwd=None, trace=False, limit=60,
-                 show_wait=20, close=True, interact=None) -> RunResult: starts the program, waits
+                 show_wait=20, close=True, interact=None, window_class=None) -> RunResult:
+                 starts the program, waits
                  for its window or its end; when a window shows: caption read, screenshot taken,
                  interact(run, window) called if given, then the window closed with Alt+F4 (unless
                  close=False) and the end awaited; killed at the limit.
@@ -104,7 +113,6 @@ WINESERVER = shutil.which("wineserver") or "/usr/lib/wine/wineserver"
 CONFIG_RESOURCE_TYPE = "岚舟安装包配置"
 CONFIG_RESOURCE_ID = 100
 WINE_DLL_OVERRIDES = "mscoree,mshtml=;winemenubuilder.exe=d"
-SETUP_WINDOW_CLASS = r"^setup\.exe$"
 
 SHOW_WAIT_S = 20.0   # start-up of a shown window, Wine's first window of the prefix included
 END_WAIT_S = 10.0    # from closing the window to the end of the process
@@ -112,15 +120,8 @@ RUN_LIMIT_S = 60.0   # hard limit of one run
 PAINT_WAIT_S = 1.0   # start-up ends right after the window is shown; let it paint
 TOOL_TIMEOUT_S = 60.0
 
-FONT_REPLACEMENTS = """REGEDIT4
-
-[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]
-"Microsoft YaHei"="WenQuanYi Micro Hei"
-"SimSun"="WenQuanYi Micro Hei"
-"Tahoma"="WenQuanYi Micro Hei"
-"MS Shell Dlg"="WenQuanYi Micro Hei"
-"MS Shell Dlg 2"="WenQuanYi Micro Hei"
-"""
+# GDI+ under Wine sees only fontconfig fonts: the Windows font names are mapped to the CJK font.
+FONT_REPLACEMENTS = (REPO / "tools" / "wine_fonts.reg").read_text()
 
 SAMPLE_PRODUCT = "E2E示例"
 SAMPLE_VERSION = "1.0"
@@ -197,14 +198,15 @@ def parse_ini_gbk(data: bytes) -> IniFile:
     section = None
     for raw in from_gbk(data).replace("\r\n", "\n").replace("\r", "\n").split("\n"):
         line = raw.strip()
-        if not line or line.startswith(";"):
-            continue
+        if not line:
+            continue  # ";" starts no comment: the profile API reads such a line as a key
         if line.startswith("["):
             end = line.find("]")
             name = (line[1:end] if end > 0 else line[1:]).strip()
+            # Only the first section of a name is ever searched: a later one is dead text.
+            section = CaseInsensitiveDict()
             if name not in ini:
-                ini[name] = CaseInsensitiveDict()
-            section = ini[name]
+                ini[name] = section
             continue
         if section is None or "=" not in line:
             continue
@@ -450,7 +452,7 @@ class Display:
             raise AssertionError(f"xdotool {' '.join(args)} failed: {done.stderr.strip()}")
         return done.stdout.strip()
 
-    def visible_windows(self, class_pattern=SETUP_WINDOW_CLASS) -> list[str]:
+    def visible_windows(self, class_pattern: str) -> list[str]:
         out = self.xdotool("search", "--onlyvisible", "--class", class_pattern)
         return [w for w in out.split() if w]
 
@@ -564,11 +566,12 @@ def _wine_version() -> str:
 
 
 def _cache_root() -> Path:
-    base = os.environ.get("XDG_CACHE_HOME") or os.path.join(os.path.expanduser("~"), ".cache")
+    base = os.environ.get("SETUP_E2E_CACHE") or os.path.join(
+        os.environ.get("XDG_CACHE_HOME") or os.path.join(os.path.expanduser("~"), ".cache"), "lanzhou-e2e")
     recipe = "\n".join([_wine_version(), BOOT_WINE, WINE_DLL_OVERRIDES, FONT_REPLACEMENTS])
     key = hashlib.sha256(recipe.encode()).hexdigest()[:16]
     version = re.sub(r"[^A-Za-z0-9.]+", "-", _wine_version())
-    return Path(base) / "lanzhou-e2e" / f"{version}-{key}"
+    return Path(base) / f"{version}-{key}"
 
 
 def _boot_template(target: Path):
@@ -760,8 +763,9 @@ def _prefix_slot(prefix_template):
 
 @pytest.fixture
 def wine_prefix(_prefix_slot, prefix_template, display):
-    _sync_tree(prefix_template, _prefix_slot)
     prefix = WinePrefix(_prefix_slot, prefix_template, display)
+    prefix.stop()  # a server left by an interrupted session would write into the copy
+    _sync_tree(prefix_template, _prefix_slot)
     prefix.start_server()
     yield prefix
     prefix.stop()
@@ -860,8 +864,10 @@ class SetupRun:
     _TIMEOUT_EXIT = 124
 
     def __init__(self, prefix: WinePrefix, display: Display, exe: Path, args, env, cwd, trace,
-                 limit, run_dir: Path, artifact: str):
+                 limit, run_dir: Path, artifact: str, window_class: str | None):
         self.prefix, self.display, self.exe = prefix, display, exe
+        # Wine names a window's X class after the program file.
+        self.window_class = window_class or f"^{re.escape(exe.name)}$"
         self.cwd = Path(cwd) if cwd else exe.parent
         self.run_dir, self.artifact, self.traced = run_dir, artifact, trace
         self.window: str | None = None
@@ -887,12 +893,12 @@ class SetupRun:
     def running(self) -> bool:
         return self._process.poll() is None
 
-    def wait_for_window(self, timeout=SHOW_WAIT_S, caption=None) -> str | None:
+    def wait_for_window(self, timeout=SHOW_WAIT_S, caption=None, window_class=None) -> str | None:
         """The program's first visible window (with that caption, if given); None when none
         shows within the time or the program ends first."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
-            for window in self.display.visible_windows():
+            for window in self.display.visible_windows(window_class or self.window_class):
                 if caption is None or self.display.window_name(window) == caption:
                     if self.window is None:
                         self.window = window
@@ -901,6 +907,9 @@ class SetupRun:
                 return None
             time.sleep(0.1)
         return None
+
+    def windows(self) -> list[tuple[str, str]]:
+        return [(w, self.display.window_name(w)) for w in self.display.visible_windows(self.window_class)]
 
     def _target(self, window):
         target = window or self.window
@@ -915,18 +924,23 @@ class SetupRun:
         self.display.xdotool("windowfocus", "--sync", self._target(window))
 
     def type_text(self, text: str, window=None):
-        self.focus(window)
+        """Types into the given window, else into the one that has the focus."""
+        if window is not None:
+            self.focus(window)
         self.display.xdotool("type", "--delay", "30", text, check=True)
 
     def press(self, *keys: str, window=None):
-        self.focus(window)
+        """Presses keys in the given window, else in the one that has the focus."""
+        if window is not None:
+            self.focus(window)
         self.display.xdotool("key", *keys, check=True)
 
     def close_window(self, window=None):
-        self.press("alt+F4", window=window)
+        """Alt+F4 into the window (default: the program's first), as a user closes it."""
+        self.press("alt+F4", window=self._target(window))
 
     def screenshot(self, label: str = "") -> Path:
-        name = self.artifact + (f"-{_artifact_name(label)}" if label else "")
+        name = self.artifact + (f".{_artifact_name(label)}" if label else "")
         path = self.display.screenshot(ARTIFACTS / f"{name}.png")
         if not label:
             self.screenshot_path = path
@@ -967,22 +981,20 @@ class SetupRun:
             screenshot=self.screenshot_path, run_dir=self.run_dir)
 
 
-@pytest.fixture(scope="session", autouse=True)
-def _fresh_artifacts():
-    # Screenshots are of this session only: an old picture must not pass for a new one.
-    shutil.rmtree(ARTIFACTS, ignore_errors=True)
-    ARTIFACTS.mkdir(parents=True, exist_ok=True)
-
-
 @pytest.fixture
 def start_setup(wine_prefix, display, tmp_path, request):
     runs: list[SetupRun] = []
+    test_artifact = _artifact_name(request.node.name)
+    # An old picture of this test must not pass for a new one.
+    for old in [*ARTIFACTS.glob(f"{test_artifact}.png"), *ARTIFACTS.glob(f"{test_artifact}.*.png")]:
+        old.unlink()
 
-    def start(package, *args, env=None, cwd=None, trace=False, limit=RUN_LIMIT_S) -> SetupRun:
+    def start(package, *args, env=None, cwd=None, trace=False, limit=RUN_LIMIT_S,
+              window_class=None) -> SetupRun:
         exe = package.exe if isinstance(package, Package) else Path(package)
-        artifact = _artifact_name(request.node.name) + (f"-{len(runs) + 1}" if runs else "")
+        artifact = test_artifact + (f".{len(runs) + 1}" if runs else "")
         run = SetupRun(wine_prefix, display, exe, args, env, cwd, trace, limit,
-                       tmp_path / "runs" / str(len(runs) + 1), artifact)
+                       tmp_path / "runs" / str(len(runs) + 1), artifact, window_class)
         runs.append(run)
         return run
 
@@ -994,8 +1006,9 @@ def start_setup(wine_prefix, display, tmp_path, request):
 @pytest.fixture
 def run_setup(start_setup):
     def run(package, *args, env=None, cwd=None, trace=False, limit=RUN_LIMIT_S,
-            show_wait=SHOW_WAIT_S, close=True, interact=None) -> RunResult:
-        setup = start_setup(package, *args, env=env, cwd=cwd, trace=trace, limit=limit)
+            show_wait=SHOW_WAIT_S, close=True, interact=None, window_class=None) -> RunResult:
+        setup = start_setup(package, *args, env=env, cwd=cwd, trace=trace, limit=limit,
+                            window_class=window_class)
         window = setup.wait_for_window(show_wait)
         if window is None and setup.running():
             setup.wait_end(max(0.0, limit - show_wait))
