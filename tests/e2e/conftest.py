@@ -87,6 +87,7 @@ import pwd
 import re
 import shutil
 import signal
+import stat
 import subprocess
 import threading
 import time
@@ -609,64 +610,60 @@ def prefix_template() -> Path:
     return template
 
 
-def _same_entry(a: os.stat_result, b: os.stat_result) -> bool:
-    return a.st_size == b.st_size and a.st_mtime_ns == b.st_mtime_ns
+def _remove(path):
+    path = Path(path)
+    if path.is_dir() and not path.is_symlink():
+        shutil.rmtree(path)
+    elif path.exists() or path.is_symlink():
+        path.unlink()
 
 
-def _sync_tree(source: Path, target: Path, changed: list | None = None, relative: str = ""):
-    """Makes target a copy of source, copying only what differs (size or time); with
-    `changed` it only lists (relative paths of files in target that differ or are new)."""
-    if changed is None:
-        target.mkdir(exist_ok=True)
-    wanted = {e.name: e for e in os.scandir(source)}
-    for entry in list(os.scandir(target)) if target.is_dir() else []:
+def _same_file(a, b) -> bool:
+    """Both regular files of the same size and time: a copy that no run has touched."""
+    try:
+        first, second = os.lstat(a), os.lstat(b)
+    except FileNotFoundError:
+        return False
+    regular = stat.S_ISREG
+    return (regular(first.st_mode) and regular(second.st_mode) and first.st_size == second.st_size
+            and first.st_mtime_ns == second.st_mtime_ns)
+
+
+def copy_tree_changes(source: Path, target: Path):
+    """Makes target an exact copy of source, copying only the entries that differ: a prefix
+    copy after a test costs what the test's runs changed, not the prefix's 700 MB."""
+    target.mkdir(exist_ok=True)
+    wanted = {entry.name: entry for entry in os.scandir(source)}
+    for entry in os.scandir(target):
         if entry.name not in wanted:
-            if changed is not None:
-                if entry.is_dir(follow_symlinks=False):
-                    _list_new(Path(entry.path), relative + entry.name + "/", changed)
-                else:
-                    changed.append(relative + entry.name)
-            elif entry.is_dir(follow_symlinks=False):
-                shutil.rmtree(entry.path)
-            else:
-                os.unlink(entry.path)
+            _remove(entry.path)
     for name, entry in wanted.items():
         there = target / name
         if entry.is_symlink():
-            if changed is None and (not there.is_symlink() or os.readlink(there) != os.readlink(entry.path)):
-                if there.is_dir() and not there.is_symlink():
-                    shutil.rmtree(there)
-                elif there.exists() or there.is_symlink():
-                    there.unlink()
-                os.symlink(os.readlink(entry.path), there)
+            link = os.readlink(entry.path)
+            if not (there.is_symlink() and os.readlink(there) == link):
+                _remove(there)
+                os.symlink(link, there)
         elif entry.is_dir(follow_symlinks=False):
-            if changed is None and (there.is_symlink() or (there.exists() and not there.is_dir())):
-                there.unlink()
-            if changed is None or there.is_dir():
-                _sync_tree(Path(entry.path), there, changed, relative + name + "/")
-        else:
-            try:
-                current = there.lstat()
-                same = not there.is_symlink() and there.is_file() and _same_entry(current, entry.stat())
-            except FileNotFoundError:
-                same = False
-            if same:
-                continue
-            if changed is not None:
-                if there.is_file():
-                    changed.append(relative + name)
-                continue
-            if there.is_dir() and not there.is_symlink():
-                shutil.rmtree(there)
+            if there.is_symlink() or (there.exists() and not there.is_dir()):
+                _remove(there)
+            copy_tree_changes(Path(entry.path), there)
+        elif not _same_file(entry.path, there):
+            _remove(there)
             shutil.copy2(entry.path, there, follow_symlinks=False)
 
 
-def _list_new(folder: Path, relative: str, changed: list):
-    for entry in os.scandir(folder):
-        if entry.is_dir(follow_symlinks=False):
-            _list_new(Path(entry.path), relative + entry.name + "/", changed)
-        else:
-            changed.append(relative + entry.name)
+def changed_files(source: Path, target: Path) -> list[str]:
+    """Relative paths (with /) of the regular files in target that source lacks or holds
+    otherwise."""
+    changed = []
+    for folder, _, names in os.walk(target):
+        for name in names:
+            path = Path(folder) / name
+            relative = path.relative_to(target)
+            if not path.is_symlink() and not _same_file(source / relative, path):
+                changed.append(relative.as_posix())
+    return sorted(changed)
 
 
 class WinePrefix:
@@ -699,9 +696,8 @@ class WinePrefix:
         return set(os.listdir(self.temp_dir)) if self.temp_dir.is_dir() else set()
 
     def written_files(self) -> list[str]:
-        changed: list[str] = []
-        _sync_tree(self.template / "drive_c", self.path / "drive_c", changed)
-        return sorted("C:\\" + c.replace("/", "\\") for c in changed)
+        changed = changed_files(self.template / "drive_c", self.path / "drive_c")
+        return ["C:\\" + path.replace("/", "\\") for path in changed]
 
     def wine(self, *args, timeout=TOOL_TIMEOUT_S, env=None) -> subprocess.CompletedProcess:
         """A Wine tool in this prefix; output goes through files, since Wine's helper
@@ -765,7 +761,7 @@ def _prefix_slot(prefix_template):
 def wine_prefix(_prefix_slot, prefix_template, display):
     prefix = WinePrefix(_prefix_slot, prefix_template, display)
     prefix.stop()  # a server left by an interrupted session would write into the copy
-    _sync_tree(prefix_template, _prefix_slot)
+    copy_tree_changes(prefix_template, _prefix_slot)
     prefix.start_server()
     yield prefix
     prefix.stop()
@@ -807,13 +803,16 @@ def sample_folders(tmp_path):
     return config, payload
 
 
-@pytest.fixture
-def make_package(tmp_path, wine_prefix):
-    if not SETUP_EXE.is_file():
-        pytest.fail(f"no setup.exe at {SETUP_EXE} (is the build complete?)")
-    if not RESOURCE_WRITER.is_file():
-        pytest.fail(f"no resource_writer.exe at {RESOURCE_WRITER}")
+@pytest.fixture(scope="session")
+def _built_programs():
+    # Once per session, before any prefix is copied: a missing build fails every case at once.
+    for path, what in ((SETUP_EXE, "SETUP_E2E_BUILD"), (RESOURCE_WRITER, "SETUP_E2E_TOOLS_BUILD")):
+        if not path.is_file():
+            pytest.fail(f"no {path.name} at {path} (is the build complete? {what} names the folder)")
 
+
+@pytest.fixture
+def make_package(_built_programs, tmp_path, wine_prefix):
     def make(name="installer", config=None, payload=None, mode="vuq-1", switches=(), tail=True):
         exe = tmp_path / "packages" / name / "setup.exe"
         exe.parent.mkdir(parents=True, exist_ok=True)
