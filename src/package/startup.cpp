@@ -8,10 +8,15 @@
 #include "package/setup_state.h"
 #include "package/startup_options.h"
 #include "platform/files.h"
-#include "platform/main_window.h"
 #include "platform/program.h"
 #include "platform/resources.h"
 #include "platform/shell_folders.h"
+#include "platform/ui/property_numbers.h"
+#include "platform/ui/window_units.h"
+#include "wizard/close_question.h"
+#include "wizard/skins.h"
+#include "wizard/wizard_pages.h"
+#include "wizard/wizard_texts.h"
 
 namespace {
 
@@ -59,6 +64,10 @@ void delete_work_dir() {
   delete_directory(work_dir);
 }
 
+void set_window_visible(bool visible) {
+  write_unit_property(window_unit, window_visible_property, std::int64_t{visible});
+}
+
 }  // namespace
 
 int install_archiver_dll() {
@@ -69,6 +78,9 @@ int install_archiver_dll() {
 }
 
 void handle_window_created() {
+  write_unit_property(unit_named(page_holder_name), container_visible_property, std::int64_t{0});
+  init_wizard_ui();
+  register_quit_cleanup(delete_work_dir);
   const int mode = prepare_setup_state();
   SetupState& state = setup_state();
 
@@ -78,12 +90,14 @@ void handle_window_created() {
     exit_program();
   }
 
+  if (mode == mode_install) load_skin(Text());
+
   if (mode == mode_install && starts_install_at_once(state.install_mode)) {
     // A background install keeps the window hidden whatever the install routine did.
-    if (state.install_mode == install_mode_background) set_main_window_visible(false);
+    if (state.install_mode == install_mode_background) set_window_visible(false);
   }
 
-  if (state.install_mode != install_mode_background) set_main_window_visible(true);
+  if (state.install_mode != install_mode_background) set_window_visible(true);
   delete_work_dir();
 
   // A background install that returns here stopped on one of its checks: nothing would

@@ -140,9 +140,11 @@ run_setup() {
     run_caption=$(xdotool getwindowname "$window" 2>/dev/null)
     mkdir -p "$artifacts"
     import -window root "$artifacts/$case_name.png" 2>/dev/null
-    # Closing the window as a user would: Alt+F4 into the focused window.
+    # Closing the window as a user would: Alt+F4 into the focused window, then Yes to
+    # the close question.
     xdotool windowfocus --sync "$window" 2>/dev/null
     xdotool key alt+F4
+    answer_close_question "$window" yes
     deadline=$((SECONDS + end_wait_s))
     while [ ! -f "$run/rc" ] && [ $SECONDS -lt $deadline ]; do sleep 0.1; done
   fi
