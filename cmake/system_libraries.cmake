@@ -15,7 +15,9 @@
 # with LoadLibraryA, which follows the default directories set in WinMain.
 include_guard(GLOBAL)
 
-set(system_library_tool ${CMAKE_CURRENT_LIST_DIR}/make_delay_library.sh)
+# Cached: the include guard skips this file in later directories, whose scope would
+# otherwise lack the variable.
+set(system_library_tool ${CMAKE_CURRENT_LIST_DIR}/make_delay_library.sh CACHE INTERNAL "")
 
 function(system_delay_library_target out name)
   set(target_name system_delay_${name})
