@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/message_wait.h"
+#include "support/stopwatch.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ LRESULT CALLBACK probe_window_procedure(HWND window, UINT message, WPARAM wparam
 }
 
 TEST(WaitPumpingMessages, HandlesMessagesWhileItWaits) {
+  probes_handled = 0;
   WNDCLASSW window_class{};
   window_class.lpfnWndProc = probe_window_procedure;
   window_class.hInstance = GetModuleHandleW(nullptr);
@@ -28,17 +30,18 @@ TEST(WaitPumpingMessages, HandlesMessagesWhileItWaits) {
   ASSERT_NE(window, nullptr);
 
   PostMessageW(window, probe_message, 0, 0);
-  const ULONGLONG before = GetTickCount64();
+  const Stopwatch stopwatch;
   EXPECT_TRUE(wait_pumping_messages(300));
-  EXPECT_GE(GetTickCount64() - before, 250u) << "the wait lasts its time";
+  EXPECT_GE(stopwatch.elapsed_ms(), 300.0 - timer_rounding_ms) << "the wait lasts its time";
   EXPECT_EQ(probes_handled, 1);
   DestroyWindow(window);
+  UnregisterClassW(L"wait_probe", window_class.hInstance);
 }
 
 TEST(WaitPumpingMessages, UnitsScaleTheAmount) {
-  const ULONGLONG before = GetTickCount64();
+  const Stopwatch stopwatch;
   EXPECT_TRUE(wait_pumping_messages(0.2, 1));  // 0.2 s
-  EXPECT_GE(GetTickCount64() - before, 150u);
+  EXPECT_GE(stopwatch.elapsed_ms(), 200.0 - timer_rounding_ms);
 }
 
 }  // namespace
