@@ -45,18 +45,20 @@ Fixtures
                                                names, e.g. "Return", "alt+n"): into the window
                                                if given, else into the one with the focus
                    .close_window(window=None)  Alt+F4 into the window (default: the first)
-                   .answer_close_question(yes=True) clicks Yes/No in setup.exe's close question
+                   .wait_for_second_window(timeout=5) -> id of another visible window or None
+                   .answer_close_question("yes"|"no") clicks the answer in the close question
+                                               that Alt+F4 or the close button opens
                    .screenshot(label="")       the whole screen as artifacts/e2e/<test>[.label].png
                                                (a test's old pictures are removed when it starts;
                                                a second run of a test saves as <test>.2.png)
                    .wait_end(timeout) -> exit code or None, .finish() -> RunResult
   run_setup      run_setup(package, *args, env=None, cwd=None, trace=False, limit=60,
                  show_wait=20, close=True, interact=None, window_class=None) -> RunResult:
-                 starts the program and waits for its window or its end; when a window shows:
-                 caption read, screenshot taken, interact(run, window) called if given, then the
-                 window closed with Alt+F4 and the close question answered Yes (unless close=False)
-                 and the end awaited; killed at
-                 the limit.
+                 starts the program, waits
+                 for its window or its end; when a window shows: caption read, screenshot taken,
+                 interact(run, window) called if given, then the window closed with Alt+F4 and Yes
+                 to the close question (unless close=False) and the end awaited; killed at the
+                 limit.
                  RunResult: .exit_code (None when killed), .shown (a top-level window was mapped
                  at any time, however briefly), .caption, .window, .stdout, .stderr (text),
                  .trace (WineTrace when trace=True), .temp_before/.temp_after (temp folder names),
@@ -124,7 +126,6 @@ SHOW_WAIT_S = 20.0   # start-up of a shown window, Wine's first window of the pr
 END_WAIT_S = 10.0    # from closing the window to the end of the process
 RUN_LIMIT_S = 60.0   # hard limit of one run
 PAINT_WAIT_S = 1.0   # start-up ends right after the window is shown; let it paint
-CLOSE_QUESTION_WAIT_S = 5.0  # from Alt+F4 to the close question's box
 TOOL_TIMEOUT_S = 60.0
 
 # GDI+ under Wine sees only fontconfig fonts: the Windows font names are mapped to the CJK font.
@@ -953,24 +954,33 @@ class SetupRun:
         """Alt+F4 into the window (default: the program's first), as a user closes it."""
         self.press("alt+F4", window=self._target(window))
 
-    def answer_close_question(self, yes=True, timeout=CLOSE_QUESTION_WAIT_S) -> bool:
-        """Clicks Yes (or No) in the message box that the close request of setup.exe opens;
-        False when no such box shows within the time. Without a window manager there is no
-        keyboard focus to rely on, so the button is clicked: the two lie centred near the
-        box's bottom edge, Yes left of No."""
+    def wait_for_second_window(self, timeout=5.0) -> str | None:
+        """A visible window of the program besides its first (a message box, a dialog)."""
         deadline = time.monotonic() + timeout
-        main = self._target(None)
-        while time.monotonic() < deadline and self.running():
-            boxes = [w for w in self.display.visible_windows(self.window_class) if w != main]
-            if boxes:
-                geometry = dict(line.split("=", 1) for line in self.display.xdotool(
-                    "getwindowgeometry", "--shell", boxes[-1]).splitlines() if "=" in line)
-                x = int(geometry["X"]) + int(geometry["WIDTH"]) // 2 + (-32 if yes else 37)
-                y = int(geometry["Y"]) + int(geometry["HEIGHT"]) - 22
-                self.display.xdotool("mousemove", "--sync", str(x), str(y), "click", "1", check=True)
-                return True
+        while time.monotonic() < deadline:
+            others = [w for w in self.display.visible_windows(self.window_class) if w != self.window]
+            if others:
+                return others[-1]
+            if not self.running():
+                return None
             time.sleep(0.1)
-        return False
+        return None
+
+    def answer_close_question(self, answer: str = "yes", timeout=5.0) -> str | None:
+        """Clicks Yes or No in the message box that the close request opens; the box's id,
+        or None when none opened. There is no window manager, so no keyboard focus to rely
+        on: the two buttons lie centred near the box's bottom edge, Yes left of No."""
+        box = self.wait_for_second_window(timeout)
+        if box is None:
+            return None
+        geometry = dict(line.split("=", 1) for line in
+                        self.display.xdotool("getwindowgeometry", "--shell", box).splitlines() if "=" in line)
+        x, y = int(geometry["X"]), int(geometry["Y"])
+        width, height = int(geometry["WIDTH"]), int(geometry["HEIGHT"])
+        offset = {"yes": -32, "no": 37}[answer]
+        self.display.xdotool("mousemove", "--sync", str(x + width // 2 + offset), str(y + height - 22),
+                             "click", "1", check=True)
+        return box
 
     def screenshot(self, label: str = "") -> Path:
         name = self.artifact + (f".{_artifact_name(label)}" if label else "")
@@ -1057,8 +1067,7 @@ def run_setup(start_setup):
                 interact(setup, window)
             if close and setup.running():
                 setup.close_window(window)
-                if window_class is None:  # setup.exe asks before it ends
-                    setup.answer_close_question(yes=True)
+                setup.answer_close_question("yes")
             setup.wait_end(END_WAIT_S)
         return setup.finish()
 

@@ -87,7 +87,8 @@ UnitPainter::UnitPainter() {
       break;
     }
   }
-  if (!family_) family_.reset(Gdiplus::FontFamily::GenericSansSerif()->Clone());
+  // None known: texts then do not draw, but nothing else fails.
+  if (!family_) family_ = std::make_unique<Gdiplus::FontFamily>(font_families[0]);
 }
 
 void UnitPainter::draw_text(Gdiplus::Graphics& graphics, const Text& text, const RectF& box, float size,

@@ -108,8 +108,13 @@ class WindowRenderer final : public UnitObserver {
   bool tracking_leave_ = false;
 };
 
+// The common controls bind msimg32 lazily, by name, when they first draw; bound now from
+// System32 it is already there then, and no copy beside the program is ever searched for.
+void bind_control_libraries() { LoadLibraryExW(L"msimg32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32); }
+
 bool WindowRenderer::start() {
   if (!session_.is_running()) return false;
+  bind_control_libraries();
   painter_ = std::make_unique<UnitPainter>();
   edit_font_.reset(CreateFontW(-edit_font_px, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                                OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH,
