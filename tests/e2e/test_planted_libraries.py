@@ -46,7 +46,12 @@ KNOWN_DLLS = {
 # (Windows 7's ole32 does not import combase at all).
 # Wine's display driver, no Windows library: loaded by Wine's win32u by its full path.
 WINE_DRIVERS = {"winex11.drv"}
-PLANTED = ["bcrypt", "uxtheme", "version", "win32u", "ucrtbase", "zlib1", "shcore", "comctl32", "msimg32"]
+# Also planted: the system libraries setup.exe itself delay-loads (cmake/system_libraries.cmake).
+# KnownDLLs on Windows, but Wine has none, so here a plant of theirs is found unless mingw's
+# delay-load helper really binds them from System32 once WinMain has limited the search.
+DELAY_LOADED = ["user32", "shell32"]
+PLANTED = ["bcrypt", "uxtheme", "version", "win32u", "ucrtbase", "zlib1", "shcore", "comctl32", "msimg32",
+           *DELAY_LOADED]
 
 BOTH, TEMP_ONLY = "both", "temp"
 ROADS = [
