@@ -1,17 +1,27 @@
 #include "package/startup.h"
 
 #include "package/archiver_library.h"
+#include "package/finish_options.h"
+#include "package/install_settings.h"
+#include "package/install_setup.h"
 #include "package/marker_fields.h"
 #include "package/package_texts.h"
+#include "package/package_variables.h"
+#include "package/run_command_list.h"
 #include "package/setup_state.h"
+#include "package/shortcut_records.h"
 #include "package/startup_options.h"
 #include "package/work_directory.h"
 #include "platform/files.h"
-#include "platform/main_window.h"
 #include "platform/message_box.h"
 #include "platform/program.h"
 #include "platform/resources.h"
 #include "platform/shell_folders.h"
+#include "platform/ui/property_numbers.h"
+#include "platform/ui/window_units.h"
+#include "wizard/close_question.h"
+#include "wizard/wizard_pages.h"
+#include "wizard/wizard_texts.h"
 
 namespace {
 
@@ -39,7 +49,12 @@ int prepare_setup_state() {
     unpack_config_archive(state, config_archive);
   }
   apply_command_line_options(state);
+  substitute_package_variables();
   return mode_install;
+}
+
+void set_window_visible(bool visible) {
+  write_unit_property(window_unit, window_visible_property, std::int64_t{visible});
 }
 
 }  // namespace
@@ -61,6 +76,9 @@ int install_archiver_dll() {
 }
 
 void handle_window_created() {
+  write_unit_property(unit_named(page_holder_name), container_visible_property, std::int64_t{0});
+  init_wizard_ui();
+  register_quit_cleanup([] { delete_work_dir(setup_state()); });
   const int mode = prepare_setup_state();
   SetupState& state = setup_state();
 
@@ -70,12 +88,17 @@ void handle_window_created() {
     exit_program();
   }
 
-  if (mode == mode_install && starts_install_at_once(state.install_mode)) {
-    // A background install keeps the window hidden whatever the install routine did.
-    if (state.install_mode == install_mode_background) set_main_window_visible(false);
+  if (mode == mode_install) {
+    set_up_install_window();
+    // The install routine that a start-up install runs is not part of the program yet.
+    if (starts_install_at_once(state.install_mode)) {
+      // A background install keeps the window hidden whatever the install routine did.
+      if (state.install_mode == install_mode_background) set_window_visible(false);
+    }
+    finish_install_window();
   }
 
-  if (state.install_mode != install_mode_background) set_main_window_visible(true);
+  if (state.install_mode != install_mode_background) set_window_visible(true);
   delete_work_dir(state);
 
   // A background install that returns here stopped on one of its checks: nothing would
@@ -83,4 +106,12 @@ void handle_window_created() {
   if (mode == mode_install && state.install_mode == install_mode_background) exit_program();
 }
 
-void release_process_state() { setup_state() = SetupState{}; }
+void release_process_state() {
+  setup_state() = SetupState{};
+  install_settings() = InstallSettings{};
+  interface_pictures() = InterfacePictures{};
+  shortcut_records().clear();
+  finish_options().clear();
+  after_extract_commands() = RunCommandList{};
+  uninstall_commands() = RunCommandList{};
+}

@@ -45,16 +45,20 @@ Fixtures
                                                names, e.g. "Return", "alt+n"): into the window
                                                if given, else into the one with the focus
                    .close_window(window=None)  Alt+F4 into the window (default: the first)
+                   .wait_for_second_window(timeout=5) -> id of another visible window or None
+                   .answer_close_question("yes"|"no") clicks the answer in the close question
+                                               that Alt+F4 or the close button opens
                    .screenshot(label="")       the whole screen as artifacts/e2e/<test>[.label].png
                                                (a test's old pictures are removed when it starts;
                                                a second run of a test saves as <test>.2.png)
                    .wait_end(timeout) -> exit code or None, .finish() -> RunResult
   run_setup      run_setup(package, *args, env=None, cwd=None, trace=False, limit=60,
                  show_wait=20, close=True, interact=None, window_class=None) -> RunResult:
-                 starts the program and waits for its window or its end; when a window shows:
-                 caption read, screenshot taken, interact(run, window) called if given, then the
-                 window closed with Alt+F4 (unless close=False) and the end awaited; killed at
-                 the limit.
+                 starts the program, waits
+                 for its window or its end; when a window shows: caption read, screenshot taken,
+                 interact(run, window) called if given, then the window closed with Alt+F4 and Yes
+                 to the close question (unless close=False) and the end awaited; killed at the
+                 limit.
                  RunResult: .exit_code (None when killed), .shown (a top-level window was mapped
                  at any time, however briefly), .caption, .window, .stdout, .stderr (text),
                  .trace (WineTrace when trace=True), .temp_before/.temp_after (temp folder names),
@@ -263,6 +267,7 @@ def run_setup(start_setup):
                 interact(setup, window)
             if close and setup.running():
                 setup.close_window(window)
+                setup.answer_close_question("yes")
             setup.wait_end(END_WAIT_S)
         return setup.finish()
 

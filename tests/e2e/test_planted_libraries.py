@@ -12,7 +12,7 @@ import shutil
 
 import pytest
 
-from conftest import BUILD, WINE_DLL_OVERRIDES
+from e2e_helpers.settings import BUILD, WINE_DLL_OVERRIDES
 
 PLANTED_LIBRARY = BUILD / "tools" / "planted_library" / "planted_library.dll"
 MARKER_SUFFIX = ".loaded"
@@ -37,6 +37,10 @@ KNOWN_DLLS = {
 #   ucrtbase  the C runtime under Wine's system libraries
 #   zlib1     a Wine-internal library of its system libraries
 #   shcore    loaded by shell32; a KnownDLL only since Windows 8.1, so planted as well
+#   comctl32  the version 6 common controls the manifest asks for, bound from the
+#             side-by-side store (WinSxS) when the window's first edit control or a message
+#             box is made
+#   msimg32   loaded by those common controls for their drawing
 # Not planted: combase. Only Wine's ole32 loads it here, and that ole32 is itself loaded by
 # Wine's imm32 along Wine's default path (see KNOWN_DLLS); on Windows both are KnownDLLs
 # (Windows 7's ole32 does not import combase at all).
@@ -46,7 +50,8 @@ WINE_DRIVERS = {"winex11.drv"}
 # KnownDLLs on Windows, but Wine has none, so here a plant of theirs is found unless mingw's
 # delay-load helper really binds them from System32 once WinMain has limited the search.
 DELAY_LOADED = ["user32", "shell32"]
-PLANTED = ["bcrypt", "uxtheme", "version", "win32u", "ucrtbase", "zlib1", "shcore", *DELAY_LOADED]
+PLANTED = ["bcrypt", "uxtheme", "version", "win32u", "ucrtbase", "zlib1", "shcore", "comctl32", "msimg32",
+           *DELAY_LOADED]
 
 BOTH, TEMP_ONLY = "both", "temp"
 ROADS = [
@@ -127,7 +132,8 @@ def test_planted_libraries_are_never_loaded(case, args, window, folders, make_pa
     if not loaded:
         problems.append("no library loads traced for the program")
     temp = wine_prefix.temp_windows.lower() + "\\"
-    system = ("c:\\windows\\system32\\", "c:\\windows\\syswow64\\")
+    # The side-by-side store is the system's own: manifest-bound assemblies load from it.
+    system = ("c:\\windows\\system32\\", "c:\\windows\\syswow64\\", "c:\\windows\\winsxs\\")
     archiver = [p for p in loaded if p.lower() == temp + "7-zip32.dll"]
     if not archiver:
         problems.append("7-zip32.dll was not loaded from the temp folder: the configuration was not extracted")

@@ -1,6 +1,7 @@
 #include "platform/shell_folders.h"
 
 #include <windows.h>
+#include <shlobj.h>
 
 #include <cstdint>
 #include <cwchar>
@@ -27,6 +28,24 @@ std::wstring temp_folder() {
   return buffer;
 }
 
+std::wstring shell_folder(int csidl) {
+  wchar_t buffer[MAX_PATH + 1] = {};
+  if (SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, buffer) != S_OK) return {};
+  return buffer;
+}
+
+std::wstring system_directory() {
+  wchar_t buffer[MAX_PATH + 1] = {};
+  const UINT length = GetSystemDirectoryW(buffer, MAX_PATH + 1);
+  if (length == 0 || length > MAX_PATH) return {};
+  return std::wstring(buffer, length);
+}
+
+std::wstring with_backslash(std::wstring folder) {
+  if (!folder.empty() && folder.back() != L'\\') folder += L'\\';
+  return folder;
+}
+
 constexpr int fresh_directory_attempts = 64;
 
 bool is_absolute_path(const std::wstring& path) {
@@ -49,11 +68,19 @@ std::wstring hex_name(std::uint32_t value) {
   return digits;
 }
 
+// A folder the system gives must be spelt in GBK, in its short form if need be.
+Text gbk_folder(const std::wstring& folder) { return folder.empty() ? Text() : wide_to_gbk(gbk_expressible_path(folder)); }
+
 }  // namespace
 
 Text special_folder_path(int folder_id) {
-  if (folder_id == special_folder_temp) return wide_to_gbk(gbk_expressible_path(temp_folder()));
-  return {};
+  switch (folder_id) {
+    case special_folder_desktop: return gbk_folder(with_backslash(shell_folder(CSIDL_DESKTOPDIRECTORY)));
+    case special_folder_programs: return gbk_folder(with_backslash(shell_folder(CSIDL_PROGRAMS)));
+    case special_folder_system: return gbk_folder(with_backslash(system_directory()));
+    case special_folder_temp: return gbk_folder(temp_folder());
+    default: return {};
+  }
 }
 
 Text temp_file_name(const Text& folder) {

@@ -138,6 +138,34 @@ class SetupRun:
         """Alt+F4 into the window (default: the program's first), as a user closes it."""
         self.press("alt+F4", window=self._target(window))
 
+    def wait_for_second_window(self, timeout=5.0) -> str | None:
+        """A visible window of the program besides its first (a message box, a dialog)."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            others = [w for w in self.display.visible_windows(self.window_class) if w != self.window]
+            if others:
+                return others[-1]
+            if not self.running():
+                return None
+            time.sleep(0.1)
+        return None
+
+    def answer_close_question(self, answer: str = "yes", timeout=5.0) -> str | None:
+        """Clicks Yes or No in the message box that the close request opens; the box's id,
+        or None when none opened. There is no window manager, so no keyboard focus to rely
+        on: the two buttons lie centred near the box's bottom edge, Yes left of No."""
+        box = self.wait_for_second_window(timeout)
+        if box is None:
+            return None
+        geometry = dict(line.split("=", 1) for line in
+                        self.display.xdotool("getwindowgeometry", "--shell", box).splitlines() if "=" in line)
+        x, y = int(geometry["X"]), int(geometry["Y"])
+        width, height = int(geometry["WIDTH"]), int(geometry["HEIGHT"])
+        offset = {"yes": -32, "no": 37}[answer]
+        self.display.xdotool("mousemove", "--sync", str(x + width // 2 + offset), str(y + height - 22),
+                             "click", "1", check=True)
+        return box
+
     def screenshot(self, label: str = "") -> Path:
         name = self.artifact + (f".{artifact_name(label)}" if label else "")
         path = self.display.screenshot(ARTIFACTS / f"{name}.png")
