@@ -83,6 +83,11 @@ if [ "$on_user_display" = 1 ]; then
   wait "$program_pid"
   program_pid=""
 else
+  # Page 2 as well: the custom-install button opens it.
+  xdotool mousemove --window "$window" 504 414 click 1
+  sleep 1
+  import -window root "${screenshot%.png}.page2.png"
+  echo "demo: page 2 screenshot ${screenshot%.png}.page2.png"
   xdotool windowfocus --sync "$window" 2>/dev/null
   xdotool key alt+F4
   answer_close_question "$window" yes

@@ -49,5 +49,11 @@ answer_close_question() {
   eval "$(xdotool getwindowgeometry --shell "$box")"
   local dx=-32
   [ "$answer" = no ] && dx=37
-  xdotool mousemove $((X + WIDTH / 2 + dx)) $((Y + HEIGHT - 22)) click 1
+  # Without a window manager the box is not active when it appears, and the click that
+  # activates it may be spent on that: click again while the same box stays open.
+  for i in 1 2 3; do
+    xdotool mousemove $((X + WIDTH / 2 + dx)) $((Y + HEIGHT - 22)) click 1
+    sleep 0.5
+    xdotool search --onlyvisible --class '^setup\.exe$' 2>/dev/null | grep -qx "$box" || break
+  done
 }

@@ -81,9 +81,10 @@ void build_window_template() {
   const UnitId close = add_caption_button(model, close_button_name, window, 560, UnitGlyph::close);
 
   const UnitId install = add(model, install_button_name, UnitKind::button, pages, 186, 40, 220, 67, install_now_caption);
+  add(model, licence_box_name, UnitKind::check_box, pages, 25, 136, 208, 24, licence_box_caption, ticked_hidden);
+  // The label lies over the end of the box's row and must take its own clicks.
   const UnitId licence_label =
       add(model, licence_label_name, UnitKind::label, pages, 127, 139, 104, 24, licence_label_caption, hidden);
-  add(model, licence_box_name, UnitKind::check_box, pages, 25, 136, 208, 24, licence_box_caption, ticked_hidden);
   const UnitId custom =
       add(model, custom_install_button_name, UnitKind::super_button, pages, 440, 136, 128, 29, custom_install_caption);
   add(model, directory_label_name, UnitKind::label, pages, 15, 28, 104, 22, directory_label_caption);

@@ -56,6 +56,12 @@ LPARAM centre_of(const Text& name) {
   return MAKELPARAM(box.left + box.width / 2, box.top + box.height / 2);
 }
 
+// On the tick mark at the box's left end: the licence label lies over the rest of its row.
+LPARAM tick_mark_of(const Text& name) {
+  const UnitBox box = window_box(unit_model(), unit_named(name));
+  return MAKELPARAM(box.left + 7, box.top + box.height / 2);
+}
+
 void click_at(LPARAM point) {
   SendMessageW(main_window_handle(), WM_LBUTTONDOWN, MK_LBUTTON, point);
   SendMessageW(main_window_handle(), WM_LBUTTONUP, 0, point);
@@ -130,10 +136,16 @@ TEST_F(Renderer, AClickReachesTheUnitUnderItAndTicksCheckBoxes) {
   unit_model().bind(unit_named(install_button_name), UnitEvent::click, nullptr);
 
   EXPECT_TRUE(unit(licence_box_name).ticked);
-  click_at(centre_of(licence_box_name));
+  click_at(tick_mark_of(licence_box_name));
   EXPECT_FALSE(unit(licence_box_name).ticked);
-  click_at(centre_of(licence_box_name));
+  click_at(tick_mark_of(licence_box_name));
   EXPECT_TRUE(unit(licence_box_name).ticked);
+  // The label over the box's row takes its own clicks: the licence view opens.
+  click_at(centre_of(licence_label_name));
+  EXPECT_TRUE(unit(licence_box_name).ticked);
+  EXPECT_TRUE(unit(licence_viewer_name).visible);
+  click_at(centre_of(licence_back_button_name));
+  EXPECT_FALSE(unit(licence_viewer_name).visible);
 }
 
 TEST_F(Renderer, AClickOnAHiddenUnitReachesNothing) {
