@@ -28,16 +28,7 @@ start_xvfb() {
 boot_prefix_with_fonts() {
   timeout 180 "$wine" wineboot --init </dev/null >/dev/null 2>&1 || return 1
   timeout 60 wineserver -w
-  cat >"$WINEPREFIX/drive_c/fonts.reg" <<'REG'
-REGEDIT4
-
-[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
-"Microsoft YaHei"="WenQuanYi Micro Hei"
-"SimSun"="WenQuanYi Micro Hei"
-"Tahoma"="WenQuanYi Micro Hei"
-"MS Shell Dlg"="WenQuanYi Micro Hei"
-"MS Shell Dlg 2"="WenQuanYi Micro Hei"
-REG
+  cp "$(dirname "${BASH_SOURCE[0]}")/wine_fonts.reg" "$WINEPREFIX/drive_c/fonts.reg"
   timeout 60 "$wine" regedit /S 'C:\fonts.reg' </dev/null >/dev/null 2>&1 || return 1
   rm -f "$WINEPREFIX/drive_c/fonts.reg"
   timeout 60 wineserver -w

@@ -5,7 +5,7 @@ Configuration (environment), so that another machine or loader can run the same 
   SETUP_E2E_TOOLS_BUILD  x86_64 build folder holding tools/resource_writer/resource_writer.exe
                          (default: build/win64 of the repo)
   SETUP_WINE             the loader that runs setup.exe (default /usr/lib/wine/wine64)
-  SETUP_E2E_ARTIFACTS    where screenshots go (default artifacts/e2e of the repo; emptied per session)
+  SETUP_E2E_ARTIFACTS    where screenshots go (default artifacts/e2e of the repo)
 
 Markers: `display` marks cases that need a real X display (screenshots, clicks, typing);
 select with `-m display` or `-m "not display"`.
@@ -39,7 +39,9 @@ Fixtures
                    .click(x, y, window=None)   window-relative, as a user would click
                    .type_text(text), .press(*keys) (xdotool key names, e.g. "Return", "alt+n")
                    .close_window(window=None)  Alt+F4 into the focused window
-                   .screenshot(label="")       the whole screen as artifacts/e2e/<test>[-label].png
+                   .screenshot(label="")       the whole screen as artifacts/e2e/<test>[.label].png
+                                               (a test's old pictures are removed when it starts;
+                                               a second run of a test saves as <test>.2.png)
                    .wait_end(timeout) -> exit code or None, .finish() -> RunResult
   run_setup      run_setup(package, *args, env=None, cwd=None, trace=False, limit=60,
                  show_wait=20, close=True, interact=None) -> RunResult: starts the program, waits
@@ -112,15 +114,8 @@ RUN_LIMIT_S = 60.0   # hard limit of one run
 PAINT_WAIT_S = 1.0   # start-up ends right after the window is shown; let it paint
 TOOL_TIMEOUT_S = 60.0
 
-FONT_REPLACEMENTS = """REGEDIT4
-
-[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]
-"Microsoft YaHei"="WenQuanYi Micro Hei"
-"SimSun"="WenQuanYi Micro Hei"
-"Tahoma"="WenQuanYi Micro Hei"
-"MS Shell Dlg"="WenQuanYi Micro Hei"
-"MS Shell Dlg 2"="WenQuanYi Micro Hei"
-"""
+# GDI+ under Wine sees only fontconfig fonts: the Windows font names are mapped to the CJK font.
+FONT_REPLACEMENTS = (REPO / "tools" / "wine_fonts.reg").read_text()
 
 SAMPLE_PRODUCT = "E2E示例"
 SAMPLE_VERSION = "1.0"
@@ -197,14 +192,15 @@ def parse_ini_gbk(data: bytes) -> IniFile:
     section = None
     for raw in from_gbk(data).replace("\r\n", "\n").replace("\r", "\n").split("\n"):
         line = raw.strip()
-        if not line or line.startswith(";"):
-            continue
+        if not line:
+            continue  # ";" starts no comment: the profile API reads such a line as a key
         if line.startswith("["):
             end = line.find("]")
             name = (line[1:end] if end > 0 else line[1:]).strip()
+            # Only the first section of a name is ever searched: a later one is dead text.
+            section = CaseInsensitiveDict()
             if name not in ini:
-                ini[name] = CaseInsensitiveDict()
-            section = ini[name]
+                ini[name] = section
             continue
         if section is None or "=" not in line:
             continue
@@ -926,7 +922,7 @@ class SetupRun:
         self.press("alt+F4", window=window)
 
     def screenshot(self, label: str = "") -> Path:
-        name = self.artifact + (f"-{_artifact_name(label)}" if label else "")
+        name = self.artifact + (f".{_artifact_name(label)}" if label else "")
         path = self.display.screenshot(ARTIFACTS / f"{name}.png")
         if not label:
             self.screenshot_path = path
@@ -967,20 +963,17 @@ class SetupRun:
             screenshot=self.screenshot_path, run_dir=self.run_dir)
 
 
-@pytest.fixture(scope="session", autouse=True)
-def _fresh_artifacts():
-    # Screenshots are of this session only: an old picture must not pass for a new one.
-    shutil.rmtree(ARTIFACTS, ignore_errors=True)
-    ARTIFACTS.mkdir(parents=True, exist_ok=True)
-
-
 @pytest.fixture
 def start_setup(wine_prefix, display, tmp_path, request):
     runs: list[SetupRun] = []
+    test_artifact = _artifact_name(request.node.name)
+    # An old picture of this test must not pass for a new one.
+    for old in [*ARTIFACTS.glob(f"{test_artifact}.png"), *ARTIFACTS.glob(f"{test_artifact}.*.png")]:
+        old.unlink()
 
     def start(package, *args, env=None, cwd=None, trace=False, limit=RUN_LIMIT_S) -> SetupRun:
         exe = package.exe if isinstance(package, Package) else Path(package)
-        artifact = _artifact_name(request.node.name) + (f"-{len(runs) + 1}" if runs else "")
+        artifact = test_artifact + (f".{len(runs) + 1}" if runs else "")
         run = SetupRun(wine_prefix, display, exe, args, env, cwd, trace, limit,
                        tmp_path / "runs" / str(len(runs) + 1), artifact)
         runs.append(run)
