@@ -1,0 +1,11 @@
+#include "platform/file_removal.h"
+
+#include <windows.h>
+
+#include "platform/win32/gbk_conversion.h"
+
+bool delete_file(const Text& path) {
+  const std::wstring wide = gbk_to_wide(path);
+  if (wide.empty()) return false;
+  return DeleteFileW(wide.c_str()) != 0 || GetLastError() == ERROR_FILE_NOT_FOUND;
+}
