@@ -1,6 +1,7 @@
 #include "engine/uninstaller_image.h"
 
 #include "engine/icon_resource.h"
+#include "engine/marker_prefix.h"
 #include "package/file_chunks.h"
 #include "package/package_texts.h"
 #include "platform/files.h"
@@ -17,13 +18,6 @@ Bytes terminated(const Bytes& marker) {
 }
 
 }  // namespace
-
-std::int64_t prefix_length_before_marker(ChunkSource& source, const Bytes& marker, std::int64_t chunk_size) {
-  if (marker.empty()) return not_found;
-  const std::int64_t offset = find_marker_offset(source, terminated(marker), 0, chunk_size);
-  if (offset == not_found) return not_found;
-  return offset > 0 ? offset - 1 : 0;
-}
 
 Bytes read_file_prefix_before_marker(const Text& path, const Bytes& marker) {
   FileChunks file(path);

@@ -1,18 +1,7 @@
 #pragma once
 // uninst.exe: the setup program's executable image with the uninstaller icon put in and
 // a mode field of its own behind it.
-#include <cstdint>
-
-#include "package/marker_search.h"
 #include "platform/bytes.h"
-#include "platform/own_file.h"
-
-constexpr std::int64_t prefix_search_chunk_size = 5'242'880;
-
-// Length of the bytes before the first marker + 01, less the last of them (the zero
-// byte between an executable image and its field); -1 when the marker is absent.
-std::int64_t prefix_length_before_marker(ChunkSource& source, const Bytes& marker,
-                                         std::int64_t chunk_size = prefix_search_chunk_size);
 
 // Those bytes of the file; empty when the marker is absent or the file stays empty.
 // A marker split across two chunks is found.
