@@ -25,17 +25,41 @@ bool file_content_is(HANDLE file, const std::uint8_t* expected, std::size_t expe
   return true;
 }
 
+// A drive path ("C:\...") or a share ("\\server\..."): a bare or relative name would be
+// looked up along the search path, not at the file whose bytes were checked.
+bool is_absolute_path(const std::wstring& path) {
+  if (path.size() >= 3 && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/')) return true;
+  return path.size() >= 2 && path[0] == L'\\' && path[1] == L'\\';
+}
+
+using SetDefaultDllDirectoriesFunction = BOOL(WINAPI*)(DWORD);
+
 }  // namespace
+
+bool limit_library_search_to_system32() {
+  // Drops the current directory from the search on every system, also where the call
+  // below is missing (Windows 7 without KB2533623).
+  SetDllDirectoryW(L"");
+  // Bound at run time so the program still starts on such a system.
+  HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+  if (kernel == nullptr) return false;
+  auto set_default_directories = reinterpret_cast<SetDefaultDllDirectoriesFunction>(
+      reinterpret_cast<void (*)()>(GetProcAddress(kernel, "SetDefaultDllDirectories")));
+  return set_default_directories != nullptr && set_default_directories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+}
 
 LibraryHandle load_verified_library(const Text& full_path, const std::uint8_t* expected,
                                     std::size_t expected_size) {
   const std::wstring path = gbk_to_wide(full_path);
+  if (!is_absolute_path(path)) return 0;
   // Read sharing only: nobody can rewrite the file between the check and the mapping.
   const UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                      FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return 0;
   if (!file_content_is(file.get(), expected, expected_size)) return 0;
-  HMODULE module = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  // Its own dependencies (bcrypt.dll, ...) come from System32 only, never from the
+  // folder the library stands in, which is the temp folder anyone can write to.
+  HMODULE module = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
   return reinterpret_cast<LibraryHandle>(module);
 }
 
