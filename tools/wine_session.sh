@@ -1,6 +1,6 @@
-# Sourced by the end-to-end tests and the demo: a private X display, and a Wine prefix
-# in which the Windows font names draw with the Chinese font (GDI+ under Wine sees
-# only fontconfig fonts).
+# Sourced by the demo: a private X display, and a Wine prefix in which the Windows font
+# names draw with the Chinese font (tools/wine_fonts.reg, which the e2e fixtures use too;
+# GDI+ under Wine sees only fontconfig fonts).
 wine=/usr/lib/wine/wine64
 export LANG=C.UTF-8  # Wine cannot create Chinese file names in the C locale
 export WINEDEBUG=-all

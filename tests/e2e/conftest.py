@@ -15,9 +15,9 @@ select with `-m display` or `-m "not display"`.
 Fixtures
   display        (session) a private Xvfb display: `.name` (":N"), `.env` (DISPLAY for tools).
   wine_prefix    a fresh Wine prefix for the test, copied from a template that is booted once
-                 per machine and cached under SETUP_E2E_CACHE (keyed by
-                 the Wine version and the boot recipe; Windows font names mapped to WenQuanYi
-                 Micro Hei). A WinePrefix:
+                 per machine and cached under SETUP_E2E_CACHE (keyed by the Wine version and the
+                 boot recipe; Windows font names mapped to WenQuanYi Micro Hei as in
+                 tools/wine_fonts.reg). A WinePrefix:
                    .path, .env (the environment Wine runs with), .user
                    .unix_path(r"C:\\x\\y") -> Path, .windows_path(Path) -> "Z:\\..." or "C:\\..."
                    .temp_dir (Path of the user's temp folder), .temp_windows ("C:\\users\\me\\Temp")
@@ -51,18 +51,21 @@ Fixtures
                    .wait_end(timeout) -> exit code or None, .finish() -> RunResult
   run_setup      run_setup(package, *args, env=None, cwd=None, trace=False, limit=60,
                  show_wait=20, close=True, interact=None, window_class=None) -> RunResult:
-                 starts the program, waits
-                 for its window or its end; when a window shows: caption read, screenshot taken,
-                 interact(run, window) called if given, then the window closed with Alt+F4 (unless
-                 close=False) and the end awaited; killed at the limit.
+                 starts the program and waits for its window or its end; when a window shows:
+                 caption read, screenshot taken, interact(run, window) called if given, then the
+                 window closed with Alt+F4 (unless close=False) and the end awaited; killed at
+                 the limit.
                  RunResult: .exit_code (None when killed), .shown (a top-level window was mapped
                  at any time, however briefly), .caption, .window, .stdout, .stderr (text),
                  .trace (WineTrace when trace=True), .temp_before/.temp_after (temp folder names),
-                 .screenshot (Path or None), .run_dir (the run's files).
+                 .screenshot (Path or None), .run_dir (the run's stdout and stderr, with the
+                 trace in it; named in the report of a failed case; pytest keeps the folders
+                 of the last three sessions).
                  `package` is a Package or the Path of an exe; the program starts from cwd
                  (default the exe's folder); env entries are added to the prefix's environment
                  (e.g. {"WINEDLLOVERRIDES": wine_prefix.env["WINEDLLOVERRIDES"] + ";x=n,b"}).
   built_library  Path of the 7-zip32.dll that setup.exe embeds (SETUP_E2E_BUILD's).
+  reg_export     reg_export(key) of the test's prefix (wine_prefix.reg_export).
 
 Plain helpers, imported by the cases (`from conftest import gbk, read_uninst_ini`; pytest.ini
 makes this folder the root, so conftest is importable): gbk(text) -> bytes, from_gbk(bytes) -> str,
@@ -142,6 +145,14 @@ SAMPLE_PAYLOAD_TEXT = b"hello from the e2e payload\r\n"
 
 def pytest_configure(config):
     config.addinivalue_line("markers", "display: needs a real X display (screenshots, clicks, typing)")
+
+
+@pytest.hookimpl(hookwrapper=True)
+def pytest_runtest_makereport(item, call):
+    # Kept on the test, so that its fixtures can tell at teardown whether it failed.
+    outcome = yield
+    report = outcome.get_result()
+    setattr(item, f"report_{report.when}", report)
 
 
 # --- text -----------------------------------------------------------------------------
@@ -846,9 +857,10 @@ class RunResult:
     shown: bool
     caption: str | None
     window: str | None
-    stdout: str
-    stderr: str
-    trace: WineTrace | None
+    # Left out of the record's repr: a failed assert must not print a whole trace.
+    stdout: str = field(repr=False)
+    stderr: str = field(repr=False)
+    trace: WineTrace | None = field(repr=False)
     temp_before: set = field(default_factory=set)
     temp_after: set = field(default_factory=set)
     screenshot: Path | None = None
@@ -971,7 +983,7 @@ class SetupRun:
         if self._killed or code == self._TIMEOUT_EXIT or code == -signal.SIGKILL:
             code = None  # ended by the limit, not by itself
         stderr = (self.run_dir / "stderr").read_text("utf-8", "replace")
-        trace = WineTrace(stderr, self.cwd) if self.traced else None
+        trace = WineTrace(stderr, self.exe.parent) if self.traced else None
         return RunResult(
             exit_code=code, shown=bool(self._mapped) or self.window is not None,
             caption=self.caption, window=self.window,
@@ -1000,6 +1012,10 @@ def start_setup(wine_prefix, display, tmp_path, request):
     yield start
     for run in runs:
         run.finish()
+    report = getattr(request.node, "report_call", None)
+    if report is not None and report.failed:
+        for number, run in enumerate(runs, 1):
+            print(f"run {number}: {run.exe.name} in {run.cwd}; stdout, stderr (and trace) in {run.run_dir}")
 
 
 @pytest.fixture
@@ -1028,3 +1044,8 @@ def run_setup(start_setup):
 @pytest.fixture
 def built_library() -> Path:
     return BUILT_LIBRARY
+
+
+@pytest.fixture
+def reg_export(wine_prefix):
+    return wine_prefix.reg_export
