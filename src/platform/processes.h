@@ -25,6 +25,7 @@ class StartedProcess {
   std::uint32_t id() const { return id_; }  // 0: nothing was started
   bool has_ended() const;                    // true also when nothing was started
   void wait_for_end() const;                 // blocks the thread; no messages are handled
+  void wait_for_input_idle(std::uint32_t max_ms) const;
 
  private:
   void close();

@@ -69,6 +69,10 @@ void StartedProcess::wait_for_end() const {
   if (handle_ != 0) WaitForSingleObject(reinterpret_cast<HANDLE>(handle_), INFINITE);
 }
 
+void StartedProcess::wait_for_input_idle(std::uint32_t max_ms) const {
+  if (handle_ != 0) WaitForInputIdle(reinterpret_cast<HANDLE>(handle_), max_ms);
+}
+
 StartedProcess create_process(const Text& program, const Text& command_line, const Text& working_directory,
                               bool hide_window) {
   STARTUPINFOW startup{};
@@ -90,11 +94,7 @@ StartedProcess start_command_line(const Text& command_line, int show_mode) {
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = static_cast<WORD>(show_command(show_mode));
   StartedProcess process = create(nullptr, command_line, nullptr, startup);
-  if (process.id() != 0) {
-    // A handle of our own for the wait; the record keeps its own.
-    const UniqueHandle waited(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process.id()));
-    if (waited) WaitForInputIdle(waited.get(), input_idle_wait_ms);
-  }
+  process.wait_for_input_idle(input_idle_wait_ms);
   return process;
 }
 

@@ -10,6 +10,7 @@
 #include "engine_test_support.h"
 #include "package/install_settings.h"
 #include "package/marker_fields.h"
+#include "package/named_section.h"
 #include "package/shortcut_records.h"
 #include "platform/files.h"
 #include "platform/program.h"
@@ -125,6 +126,47 @@ TEST_F(UninstallerTest, RecordKeyAndUninstallerFromTheProgramsOwnFile) {
     const std::uint8_t expected = !in_icon ? own[i] : (i - *icon < 1000 ? 0x5A : 0x00);
     ASSERT_EQ(uninstaller[i], expected) << "byte " << i;
   }
+}
+
+TEST_F(UninstallerTest, InstallingAgainUpdatesTheRecordWhereItStands) {
+  const auto registry_list = [](const std::string& value_name) {
+    Bytes list;
+    const auto add = [&](const std::string& name, const Text& content) {
+      list = append_named_section(list, to_bytes(name), to_bytes(content));
+    };
+    add("num", "1");
+    add("REGpath1", g("HKEY_CURRENT_USER\\Software\\岚舟测试"));
+    add("REGtype1", "REG_SZ");
+    add("REGdata1", "x");
+    add("REGoff1", g("真"));
+    add("REGname1", value_name);
+    return list;
+  };
+  ShortcutRecord second = shortcut_records()[1];
+  second.name = "Second";
+  shortcut_records() = {shortcut_records()[1], second};
+  install_settings().registry_file = registry_list("old");
+  create_uninstaller();
+  // The install routine's last piece stands behind the registry section.
+  const Bytes first = read_whole_file(path("uninst.ini"));
+  const Bytes paths = to_bytes(g("卸载路径"));
+  ASSERT_TRUE(write_whole_file(path("uninst.ini"), append_named_section(first, paths, to_bytes("C:\\f"))));
+
+  install_settings().version = "3.0";
+  install_settings().registry_file = registry_list("new");
+  shortcut_records()[1].remove_at_uninstall = false;
+  create_uninstaller();
+
+  const Text lnk = g(".lnk，");
+  const Bytes head = to_bytes(g("[墨砾软件卸载配置]\r\n软件名称=岚舟卸载产品\r\n软件版本=3.0\r\n卸载路径=") + folder_ +
+                              g("\r\n快捷方式个数=2\r\n快捷方式1=D:\\a\\App") + lnk + "D:\\b\\App" + lnk +
+                              g("\r\n快捷方式2=D:\\a\\Second") + lnk + "D:\\b\\Second" + lnk + "\r\n");
+  const Bytes registry = to_bytes(g("卸载注册表"));
+  const Bytes expected = append_named_section(
+      append_named_section(head, registry, to_bytes(g("HKEY_CURRENT_USER\\Software\\岚舟测试\\new\r\n"))), paths,
+      to_bytes("C:\\f"));
+  EXPECT_EQ(read_whole_file(path("uninst.ini")), expected);
+  RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\岚舟测试");
 }
 
 TEST_F(UninstallerTest, AnIconTooLargeKeepsTheProgramsIcon) {
