@@ -74,3 +74,28 @@ TEST_F(RegistryWriteTest, OpeningWithoutCreateNeedsTheKey) {
 }
 
 }  // namespace
+
+namespace {
+
+bool key_in_view(REGSAM view) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\LanzhouRegistryView", 0, KEY_READ | view, &key) != ERROR_SUCCESS)
+    return false;
+  RegCloseKey(key);
+  return true;
+}
+
+// A 32-bit build on 64-bit Windows writes the 32-bit view (Wow6432Node); a build of the
+// system's own width writes the native view.
+TEST(RegistryView, LocalMachineSoftwareIsWrittenInThisBuildsView) {
+  ASSERT_TRUE(write_registry_item(registry_local_machine, "SOFTWARE\\LanzhouRegistryView\\v", Text("x")));
+  BOOL wow64 = FALSE;
+  IsWow64Process(GetCurrentProcess(), &wow64);
+  EXPECT_TRUE(key_in_view(wow64 ? KEY_WOW64_32KEY : KEY_WOW64_64KEY));
+  if (wow64) {
+    EXPECT_FALSE(key_in_view(KEY_WOW64_64KEY));
+  }
+  RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\LanzhouRegistryView");
+}
+
+}  // namespace
