@@ -105,18 +105,20 @@ TEST_F(CommandRunnerTest, EmptyOrMissingCommandsStartNothing) {
   EXPECT_FALSE(path_exists(report));
 }
 
+int timer_ticks = 0;
+void CALLBACK count_tick(HWND, UINT, UINT_PTR, DWORD) { ++timer_ticks; }
+
 TEST_F(CommandRunnerTest, WaitHandlesMessagesAndEndsSoonAfterTheProgram) {
   set_probe_output(report, 1'500);
-  static int ticks = 0;
-  ticks = 0;
-  const UINT_PTR timer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) { ++ticks; });
+  timer_ticks = 0;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 50, count_tick);
   const Stopwatch clock;
   EXPECT_TRUE(run_executable("\"" + program + "\"", "w", true, false));
   const double waited = clock.elapsed_ms();
   KillTimer(nullptr, timer);
   EXPECT_EQ(read_probe_runs(report, 1, 0).size(), 1u) << "returned before the program ended";
   EXPECT_GE(waited + timer_rounding_ms, 1'500.0);
-  EXPECT_GT(ticks, 5) << "no window messages were handled during the wait";
+  EXPECT_GT(timer_ticks, 5) << "no window messages were handled during the wait";
 }
 
 TEST_F(CommandRunnerTest, ProcessList) {
