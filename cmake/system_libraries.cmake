@@ -15,9 +15,10 @@
 # with LoadLibraryA, which follows the default directories set in WinMain.
 include_guard(GLOBAL)
 
-set(system_library_tool ${CMAKE_CURRENT_LIST_DIR}/make_delay_library.sh)
-
 function(system_delay_library_target out name)
+  # Found from the function's own file: a plain variable set at include time would be
+  # missing in every other directory, since the include guard skips it there.
+  set(system_library_tool ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/make_delay_library.sh)
   set(target_name system_delay_${name})
   if(NOT TARGET ${target_name})
     if(CMAKE_SIZEOF_VOID_P EQUAL 8)

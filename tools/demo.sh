@@ -85,6 +85,7 @@ if [ "$on_user_display" = 1 ]; then
 else
   xdotool windowfocus --sync "$window" 2>/dev/null
   xdotool key alt+F4
+  answer_close_question "$window" yes
   for _ in $(seq 50); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
 fi
 exit 0

@@ -33,3 +33,21 @@ boot_prefix_with_fonts() {
   rm -f "$WINEPREFIX/drive_c/fonts.reg"
   timeout 60 wineserver -w
 }
+
+# answer_close_question MAIN_WINDOW yes|no: clicks the answer in the message box that
+# the close request opens (no window manager, so no keyboard focus to rely on). The
+# buttons lie centred near the box's bottom edge, Yes left of No.
+answer_close_question() {
+  local main=$1 answer=$2 box="" i
+  for i in $(seq 50); do
+    box=$(xdotool search --onlyvisible --class '^setup\.exe$' 2>/dev/null | grep -vx "$main" | tail -n 1)
+    [ -n "$box" ] && break
+    sleep 0.1
+  done
+  [ -n "$box" ] || return 1
+  local X Y WIDTH HEIGHT WINDOW SCREEN
+  eval "$(xdotool getwindowgeometry --shell "$box")"
+  local dx=-32
+  [ "$answer" = no ] && dx=37
+  xdotool mousemove $((X + WIDTH / 2 + dx)) $((Y + HEIGHT - 22)) click 1
+}

@@ -6,6 +6,9 @@
 #include "platform/library.h"
 #include "platform/main_window.h"
 #include "platform/program.h"
+#include "platform/win32/ui/win32_dialogs.h"
+#include "platform/win32/ui/window_renderer.h"
+#include "wizard/window_template.h"
 
 namespace {
 
@@ -16,7 +19,9 @@ int run_program() {
   enter_program_directory();
   register_exit_routine(release_process_state);
   install_archiver_dll();
-  if (!create_main_window(template_caption)) {
+  install_win32_dialogs();
+  build_window_template();
+  if (!create_main_window(template_caption) || !attach_window_renderer()) {
     // Without its window the program can do nothing; say so by the exit code.
     release_process_state();
     return start_failed_code;

@@ -7,7 +7,6 @@
 #include "package/package_texts.h"
 #include "package/setup_state.h"
 #include "package/true_text.h"
-#include "platform/main_window.h"
 #include "wizard/skins.h"
 
 void set_up_install_window() {
@@ -16,10 +15,6 @@ void set_up_install_window() {
   const InstallSettings& settings = install_settings();
   const InterfacePictures& pictures = interface_pictures();
   show_window_settings(settings, pictures);
-  // The real window follows the model once the renderer takes it over; until then
-  // caption and icon go to it directly.
-  set_main_window_caption(settings.product_name + settings.version);
-  set_main_window_icon(pictures.window_icon);
   tick_default_shortcuts(read_install_setting(key_default_shortcuts));
 
   SetupState& state = setup_state();

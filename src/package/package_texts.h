@@ -93,7 +93,6 @@ inline const Text background_unit = "\xb4\xb0\xbf\xda" "EX1";  // 窗口EX1
 inline const Text desktop_box_unit = "\xb6\xfe_\xd1\xa1\xd4\xf1\xbf\xf2_\xd7\xc0\xc3\xe6\xbf\xec\xbd\xdd\xb7\xbd\xca\xbd";  // 二_选择框_桌面快捷方式
 inline const Text start_menu_box_unit = "\xb6\xfe_\xd1\xa1\xd4\xf1\xbf\xf2_\xbf\xaa\xca\xbc\xb2\xcb\xb5\xa5";  // 二_选择框_开始菜单
 inline const Text quick_launch_box_unit = "\xb6\xfe_\xd1\xa1\xd4\xf1\xbf\xf2_\xbf\xec\xcb\xd9\xc6\xf4\xb6\xaf\xc0\xb8";  // 二_选择框_快速启动栏
-inline const Text page_holder_unit = "\xd1\xa1\xd4\xf1\xbc\xd0" "1";  // 选择夹1
 
 // 安装程序无法继续：程序所在的文件夹或系统临时文件夹的路径中含有无法识别的字符。
 // 请把安装程序放到路径只含中文、英文字母和数字的文件夹中再运行；如仍出现此提示，请检查临时文件夹（TEMP、TMP 环境变量）的路径。

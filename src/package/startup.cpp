@@ -13,11 +13,15 @@
 #include "package/startup_options.h"
 #include "package/work_directory.h"
 #include "platform/files.h"
-#include "platform/main_window.h"
 #include "platform/message_box.h"
 #include "platform/program.h"
 #include "platform/resources.h"
 #include "platform/shell_folders.h"
+#include "platform/ui/property_numbers.h"
+#include "platform/ui/window_units.h"
+#include "wizard/close_question.h"
+#include "wizard/wizard_pages.h"
+#include "wizard/wizard_texts.h"
 
 namespace {
 
@@ -49,6 +53,10 @@ int prepare_setup_state() {
   return mode_install;
 }
 
+void set_window_visible(bool visible) {
+  write_unit_property(window_unit, window_visible_property, std::int64_t{visible});
+}
+
 }  // namespace
 
 bool check_startup_paths() {
@@ -68,6 +76,9 @@ int install_archiver_dll() {
 }
 
 void handle_window_created() {
+  write_unit_property(unit_named(page_holder_name), container_visible_property, std::int64_t{0});
+  init_wizard_ui();
+  register_quit_cleanup([] { delete_work_dir(setup_state()); });
   const int mode = prepare_setup_state();
   SetupState& state = setup_state();
 
@@ -82,12 +93,12 @@ void handle_window_created() {
     // The install routine that a start-up install runs is not part of the program yet.
     if (starts_install_at_once(state.install_mode)) {
       // A background install keeps the window hidden whatever the install routine did.
-      if (state.install_mode == install_mode_background) set_main_window_visible(false);
+      if (state.install_mode == install_mode_background) set_window_visible(false);
     }
     finish_install_window();
   }
 
-  if (state.install_mode != install_mode_background) set_main_window_visible(true);
+  if (state.install_mode != install_mode_background) set_window_visible(true);
   delete_work_dir(state);
 
   // A background install that returns here stopped on one of its checks: nothing would

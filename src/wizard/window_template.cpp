@@ -41,6 +41,20 @@ UnitId add(UnitModel& model, const Text& name, UnitKind kind, UnitId parent, int
   return model.add_unit(std::move(unit));
 }
 
+// The two picture buttons at the top right, 25 x 18 each.
+UnitId add_caption_button(UnitModel& model, const Text& name, UnitId window, int left, UnitGlyph glyph) {
+  Unit unit;
+  unit.name = name;
+  unit.kind = UnitKind::picture_button;
+  unit.parent = window;
+  unit.left = left;
+  unit.top = 0;
+  unit.width = 25;
+  unit.height = 18;
+  unit.glyph = glyph;
+  return model.add_unit(std::move(unit));
+}
+
 UnitHandler plain(void (*handler)()) {
   return [handler] {
     handler();
@@ -63,8 +77,8 @@ void build_window_template() {
   add(model, info_label_name, UnitKind::label, window, 117, 195, 382, 61, info_label_caption, hidden);
   add(model, install_picture_name, UnitKind::picture_box, window, 184, 96, 87, 72);
   const UnitId timer = add(model, progress_timer_name, UnitKind::timer, window, 368, 112, 26, 26);
-  const UnitId minimise = add(model, minimise_button_name, UnitKind::picture_button, window, 535, 0, 25, 18);
-  const UnitId close = add(model, close_button_name, UnitKind::picture_button, window, 560, 0, 25, 18);
+  const UnitId minimise = add_caption_button(model, minimise_button_name, window, 535, UnitGlyph::minimise);
+  const UnitId close = add_caption_button(model, close_button_name, window, 560, UnitGlyph::close);
 
   const UnitId install = add(model, install_button_name, UnitKind::button, pages, 186, 40, 220, 67, install_now_caption);
   const UnitId licence_label =

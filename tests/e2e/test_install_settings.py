@@ -2,7 +2,10 @@
 configured, an earlier installation's directory wins, and damaged or hostile configuration
 files neither crash nor hang the program."""
 
+import re
 import shutil
+import subprocess
+import time
 
 import pytest
 
@@ -93,20 +96,96 @@ def register_earlier_installation(wine_prefix, directory: str):
     assert export is not None, "the earlier installation's key did not land in the registry"
 
 
+# Places in the window (client coordinates) from the window template: the page units lie
+# in a container at (0, 264).
+CUSTOM_INSTALL_BUTTON = (500, 414)   # 一_超级按钮EX1: to page 2
+BACK_BUTTON = (541, 418)             # 二_按钮_返回: back to page 1
+# The check squares of 二_选择框_桌面快捷方式, 二_选择框_开始菜单, 二_选择框_快速启动栏.
+SHORTCUT_BOXES = {"desktop": (25, 381), "start menu": (188, 381), "quick launch": (357, 382)}
+PAINT_S = 1.0
+
+
+def edit_texts(stderr: str) -> list[str]:
+    """The texts written into real edit controls, from Wine's +edit trace."""
+    def unescape(text: str) -> str:
+        return re.sub(r"\\(\\|[0-9a-f]{4}|[nrt\"])",
+                      lambda m: {"\\": "\\", "n": "\n", "r": "\r", "t": "\t", '"': '"'}.get(
+                          m.group(1), None) or chr(int(m.group(1), 16)), text)
+    return [unescape(m.group(1)) for m in re.finditer(r'EDIT_WM_SetText L"((?:[^"\\]|\\.)*)"', stderr)]
+
+
+def mean_colour(png, window_origin, point) -> tuple[int, int, int]:
+    """The mean colour of the 10 x 10 pixels around a window point of a screenshot."""
+    x, y = window_origin[0] + point[0] - 5, window_origin[1] + point[1] - 5
+    out = subprocess.run(["/usr/bin/convert", str(png), "-crop", f"10x10+{x}+{y}", "-resize", "1x1!",
+                          "-format", "%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]", "info:"],
+                         capture_output=True, text=True, timeout=30, check=True).stdout
+    return tuple(int(v) for v in out.split())
+
+
+def looks_ticked(colour) -> bool:
+    red, _, blue = colour
+    return red < 180 and blue > 200  # a filled blue square; an empty one is near white
+
+
 @pytest.mark.display
-def test_full_configuration_names_the_window(full_configuration, make_package, run_setup, wine_prefix):
+def test_full_configuration_sets_up_page_1(full_configuration, make_package, run_setup, wine_prefix):
+    """Caption, background, licence, directory field and default ticks as configured, with
+    the earlier installation's directory winning over 安装位置."""
     config, payload = full_configuration
     register_earlier_installation(wine_prefix, EARLIER_DIRECTORY)
-    result = run_setup(make_package("full", config=config, payload=payload))
+    shots = {}
+
+    def walk_pages(run, window):
+        geometry = dict(line.split("=", 1) for line in run.display.xdotool(
+            "getwindowgeometry", "--shell", window).splitlines() if "=" in line)
+        shots["origin"] = (int(geometry["X"]), int(geometry["Y"]))
+        run.click(*CUSTOM_INSTALL_BUTTON)
+        time.sleep(PAINT_S)
+        shots["page 2"] = run.screenshot("page2")
+        run.click(*BACK_BUTTON)
+        time.sleep(PAINT_S)
+        shots["page 1 again"] = run.screenshot("page1-again")
+
+    result = run_setup(make_package("full", config=config, payload=payload),
+                       env={"WINEDEBUG": "+edit"}, interact=walk_pages)
     problems = []
     if not result.shown:
         problems.append("the window was not shown")
     # %Name% in data.ini is substituted from variable.ini before the caption is made.
     if result.caption != PRODUCT + VERSION:
         problems.append(f"caption {result.caption!r}, expected {PRODUCT + VERSION!r}")
+    texts = edit_texts(result.stderr)
+    if EARLIER_DIRECTORY not in texts:
+        problems.append(f"directory field not set to the earlier installation's {EARLIER_DIRECTORY!r}; "
+                        f"edit texts {texts!r}")
+    if any(DEFAULT_DIRECTORY in t for t in texts):
+        problems.append("the default directory was offered despite the earlier installation")
+    # The viewer is a real edit control whose text the trace shows; its view is the
+    # wizard's to open.
+    if LICENCE not in texts:
+        problems.append(f"licence text not in the viewer; edit texts {texts!r}")
+    if "page 2" in shots:
+        wanted = {"desktop": True, "start menu": False, "quick launch": True}  # 真，假，真
+        for box, ticked in wanted.items():
+            colour = mean_colour(shots["page 2"], shots["origin"], SHORTCUT_BOXES[box])
+            if looks_ticked(colour) != ticked:
+                problems.append(f"{box} box {'un' if ticked else ''}ticked (colour {colour})")
+    else:
+        problems.append("page 2 was not reached")
     if result.exit_code != 0:
         problems.append(f"exit code after closing the window: {result.exit_code}")
     assert not problems, "; ".join(problems)
+
+
+@pytest.mark.display
+def test_default_directory_without_earlier_installation(full_configuration, make_package, run_setup):
+    config, payload = full_configuration
+    result = run_setup(make_package("full", config=config, payload=payload), env={"WINEDEBUG": "+edit"})
+    texts = edit_texts(result.stderr)
+    # 安装位置 is %ProgramFiles%\配置示例, the built-in taken from the environment.
+    assert DEFAULT_DIRECTORY in texts, f"directory field not {DEFAULT_DIRECTORY!r}; edit texts {texts!r}"
+    assert result.exit_code == 0, f"exit code after closing the window: {result.exit_code}"
 
 
 def hostile_data_ini(padding: int) -> bytes:

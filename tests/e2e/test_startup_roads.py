@@ -51,11 +51,11 @@ def package_of_kind(make_package, sample_folders):
     config, payload = sample_folders
 
     def make(kind):
-        spec = PACKAGES[kind]
-        package = make_package(kind, config=config if spec.get("config") else None,
-                               payload=payload if spec.get("payload") else None,
-                               mode=spec.get("mode", "vuq-1"), tail=spec.get("tail", True))
-        if spec.get("ini_beside"):
+        kind_args = PACKAGES[kind]
+        package = make_package(kind, config=config if kind_args.get("config") else None,
+                               payload=payload if kind_args.get("payload") else None,
+                               mode=kind_args.get("mode", "vuq-1"), tail=kind_args.get("tail", True))
+        if kind_args.get("ini_beside"):
             shutil.copy(config / "data.ini", package.dir / "data.ini")
         return package
 

@@ -30,6 +30,9 @@ constexpr int window_state_centred = 1;
 constexpr int window_state_minimised = 2;
 constexpr int window_state_maximised = 3;
 
+// What a picture button draws when no picture is given.
+enum class UnitGlyph { none, minimise, close };
+
 struct Unit {
   Text name;
   UnitKind kind = UnitKind::label;
@@ -48,6 +51,7 @@ struct Unit {
   std::int64_t position = 0;  // progress bar, 0 to 100
   std::uint32_t argb_colour = 0;
   std::int64_t period_ms = 0;  // timer; 0 stops it
+  UnitGlyph glyph = UnitGlyph::none;
   Bytes mouse_pointer;      // window: first byte selects the standard pointer
   int window_state = window_state_normal;
   std::map<UnitEvent, UnitHandler> handlers;

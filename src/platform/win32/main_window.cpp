@@ -9,12 +9,15 @@
 #include "platform/main_window.h"
 #include "platform/program.h"
 #include "platform/win32/gbk_conversion.h"
+#include "platform/win32/main_window_hook.h"
 #include "platform/win32/unique_handle.h"
 
 namespace {
 
 constexpr wchar_t window_class_name[] = L"LanzhouSetupMainWindow";
-constexpr DWORD window_style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+// The skinned window draws its own caption buttons: no frame, but the system menu and
+// minimising stay, so Alt+F4 and the taskbar work as usual.
+constexpr DWORD window_style = WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 
 // Layout of an .ico file: a 6-byte ICONDIR followed by 16-byte entries.
 constexpr std::size_t icon_dir_size = 6;
@@ -23,6 +26,7 @@ constexpr std::uint16_t icon_resource_type = 1;
 constexpr DWORD icon_format_version = 0x00030000;
 
 HWND main_window = nullptr;
+MainWindowHook main_window_hook;
 
 // Icons made by CreateIconFromResourceEx are released with DestroyIcon.
 struct IconHandleTraits {
@@ -95,6 +99,8 @@ IconHandle make_icon(const Bytes& ico, int edge) {
 
 LRESULT CALLBACK main_window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   try {
+    LRESULT result = 0;
+    if (main_window_hook && main_window_hook(window, message, wparam, lparam, result)) return result;
     if (message == WM_CLOSE) {
       exit_program();
     }
@@ -110,12 +116,17 @@ bool register_window_class(HINSTANCE instance) {
   window_class.lpfnWndProc = main_window_procedure;
   window_class.hInstance = instance;
   window_class.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-  window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  // The renderer paints every pixel; a class brush would only flicker.
+  window_class.hbrBackground = nullptr;
   window_class.lpszClassName = window_class_name;
   return RegisterClassExW(&window_class) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
 }  // namespace
+
+void set_main_window_hook(MainWindowHook hook) { main_window_hook = std::move(hook); }
+
+HWND main_window_handle() { return main_window; }
 
 bool create_main_window(const Text& caption) {
   if (main_window) return true;

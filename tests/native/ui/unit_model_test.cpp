@@ -167,3 +167,44 @@ TEST(WindowUnits, FoundUnitsAreNumberedFromOneAndKeptUntilTheNextSearch) {
 }
 
 }  // namespace
+
+#include "platform/ui/unit_layout.h"
+
+namespace {
+
+TEST(UnitLayout, PlacesAddUpAlongTheParentsAndTheTopmostVisibleUnitIsHit) {
+  UnitModel model;
+  model.add_unit(make("window", UnitKind::window, no_unit));
+  Unit tab = make("tab", UnitKind::tab_control);
+  tab.top = 264;
+  tab.visible = false;  // a hidden holder still gives its units their origin
+  const UnitId holder = model.add_unit(tab);
+  Unit under = make("under", UnitKind::group_panel, holder);
+  under.left = -10;
+  under.top = 13;
+  under.width = 600;
+  under.height = 182;
+  const UnitId panel = model.add_unit(under);
+  Unit over = make("over", UnitKind::button, holder);
+  over.left = 186;
+  over.top = 40;
+  over.width = 220;
+  over.height = 67;
+  const UnitId button = model.add_unit(over);
+
+  const UnitBox box = window_box(model, button);
+  EXPECT_EQ(box.left, 186);
+  EXPECT_EQ(box.top, 304);
+  EXPECT_EQ(window_box(model, panel).left, -10);
+
+  const auto any = [](const Unit&) { return true; };
+  EXPECT_EQ(unit_at(model, 186, 304, any), button);
+  EXPECT_EQ(unit_at(model, 405, 370, any), button);
+  EXPECT_EQ(unit_at(model, 406, 304, any), panel);  // just right of the button
+  EXPECT_EQ(unit_at(model, 100, 100, any), no_unit);
+  EXPECT_EQ(unit_at(model, 200, 310, [](const Unit& u) { return u.kind != UnitKind::button; }), panel);
+  model.write_field(button, UnitField::visible, std::int64_t{0});
+  EXPECT_EQ(unit_at(model, 200, 310, any), panel);
+}
+
+}  // namespace

@@ -116,9 +116,15 @@ TEST_F(MainWindow, StartsHiddenAtItsPlaceWithTheTemplateCaption) {
   EXPECT_EQ(window_text(window), template_caption_wide);
 }
 
-TEST_F(MainWindow, HasCaptionSystemMenuAndMinimiseBoxOnly) {
+TEST_F(MainWindow, IsAFramelessPopupWithSystemMenuAndMinimiseBoxOnly) {
+  // The skinned window draws its own caption buttons; the whole window is client area.
   const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
-  EXPECT_EQ(style & WS_CAPTION, WS_CAPTION);
+  EXPECT_TRUE(style & WS_POPUP);
+  EXPECT_NE(style & WS_CAPTION, WS_CAPTION);
+  RECT client{};
+  GetClientRect(window, &client);
+  EXPECT_EQ(client.right, main_window_width);
+  EXPECT_EQ(client.bottom, main_window_height);
   EXPECT_TRUE(style & WS_SYSMENU);
   EXPECT_TRUE(style & WS_MINIMIZEBOX);
   EXPECT_FALSE(style & WS_MAXIMIZEBOX);

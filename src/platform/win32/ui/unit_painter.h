@@ -1,0 +1,30 @@
+#pragma once
+// Draws the window's units into a GDI+ surface, in creation order, each by its kind:
+// skins and pictures where the unit holds them, the plain look otherwise.
+#include <memory>
+
+#include "platform/ui/unit_model.h"
+#include "platform/win32/ui/gdiplus_include.h"
+#include "platform/win32/ui/picture_cache.h"
+
+struct PaintState {
+  UnitId hovered = no_unit;
+  UnitId pressed = no_unit;
+};
+
+class UnitPainter {
+ public:
+  // GDI+ must be running for the painter's whole life.
+  UnitPainter();
+  void paint(Gdiplus::Graphics& graphics, const UnitModel& model, const PaintState& state, int width, int height);
+
+ private:
+  void paint_unit(Gdiplus::Graphics& graphics, const UnitModel& model, UnitId id, const PaintState& state,
+                  int width, int height);
+  void draw_text(Gdiplus::Graphics& graphics, const Text& text, const Gdiplus::RectF& box, float size,
+                 Gdiplus::Color colour, Gdiplus::StringAlignment alignment, int style = Gdiplus::FontStyleRegular);
+  bool draw_picture(Gdiplus::Graphics& graphics, const Bytes& bytes, const Gdiplus::RectF& box);
+
+  PictureCache pictures_;
+  std::unique_ptr<Gdiplus::FontFamily> family_;
+};

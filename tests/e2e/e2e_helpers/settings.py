@@ -1,0 +1,34 @@
+"""Where the programs and tools are, and the limits of a run; set by the environment
+(see conftest.py)."""
+
+import os
+import shutil
+from pathlib import Path
+
+REPO = Path(__file__).resolve().parents[3]
+BUILD = Path(os.environ.get("SETUP_E2E_BUILD", REPO / "build" / "win64")).resolve()
+TOOLS_BUILD = Path(os.environ.get("SETUP_E2E_TOOLS_BUILD", REPO / "build" / "win64")).resolve()
+WINE = os.environ.get("SETUP_WINE", "/usr/lib/wine/wine64")
+ARTIFACTS = Path(os.environ.get("SETUP_E2E_ARTIFACTS", REPO / "artifacts" / "e2e")).resolve()
+
+SETUP_EXE = BUILD / "src" / "app" / "setup.exe"
+BUILT_LIBRARY = BUILD / "archiver" / "command" / "7-zip32.dll"
+RESOURCE_WRITER = TOOLS_BUILD / "tools" / "resource_writer" / "resource_writer.exe"
+MAKE_PACKAGE = REPO / "tools" / "package_maker" / "make_package.sh"
+SAMPLE_ICON = REPO / "samples" / "config" / "setup.ico"
+# Prefixes are booted by the 64-bit loader: a 64-bit prefix runs 32-bit programs too.
+BOOT_WINE = "/usr/lib/wine/wine64" if os.path.exists("/usr/lib/wine/wine64") else WINE
+WINESERVER = shutil.which("wineserver") or "/usr/lib/wine/wineserver"
+
+CONFIG_RESOURCE_TYPE = "岚舟安装包配置"
+CONFIG_RESOURCE_ID = 100
+WINE_DLL_OVERRIDES = "mscoree,mshtml=;winemenubuilder.exe=d"
+
+SHOW_WAIT_S = 20.0   # start-up of a shown window, Wine's first window of the prefix included
+END_WAIT_S = 10.0    # from closing the window to the end of the process
+RUN_LIMIT_S = 60.0   # hard limit of one run
+PAINT_WAIT_S = 1.0   # start-up ends right after the window is shown; let it paint
+TOOL_TIMEOUT_S = 60.0
+
+# GDI+ under Wine sees only fontconfig fonts: the Windows font names are mapped to the CJK font.
+FONT_REPLACEMENTS = (REPO / "tools" / "wine_fonts.reg").read_text()

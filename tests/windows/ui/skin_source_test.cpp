@@ -1,0 +1,57 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "package/install_settings.h"
+#include "package/named_section.h"
+#include "package/setup_state.h"
+#include "platform/files.h"
+#include "platform/shell_folders.h"
+#include "platform/ui/skin_kit.h"
+#include "platform/ui/window_units.h"
+#include "wizard/skins.h"
+#include "wizard/window_template.h"
+#include "wizard/wizard_texts.h"
+
+namespace {
+
+class SkinFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    build_window_template();
+    work_dir_ = special_folder_path(special_folder_temp) + "skin-test\\";
+    delete_directory(work_dir_);
+    ASSERT_TRUE(create_directory(work_dir_));
+    setup_state().work_dir = work_dir_;
+  }
+  void TearDown() override {
+    delete_directory(work_dir_);
+    setup_state() = SetupState{};
+    interface_pictures() = InterfacePictures{};
+    unit_model().clear();
+  }
+  static const Unit& unit(const Text& name) { return *unit_model().unit(unit_named(name)); }
+  Text work_dir_;
+};
+
+TEST_F(SkinFile, TheWorkDirectorysSkinFileSkinsTheUnits) {
+  Bytes file = append_named_section({}, to_bytes(install_button_skin_section + "1"), {0xFF, 0xD8, 1});
+  file = append_named_section(file, to_bytes(progress_skin_section + "2"), {0xFF, 0xD8, 2});
+  file = append_named_section(file, to_bytes(custom_install_skin_section + "1"), {0xFF, 0xD8, 3});
+  ASSERT_TRUE(write_whole_file(work_dir_ + skin_file_name, file));
+  load_skin("");
+  EXPECT_EQ(interface_pictures().skin_file, file);
+  EXPECT_EQ(skin_pictures(unit(install_button_name).skin)[0], (Bytes{0xFF, 0xD8, 1}));
+  EXPECT_EQ(skin_pictures(unit(finish_button_name).skin)[0], (Bytes{0xFF, 0xD8, 1}));
+  EXPECT_EQ(skin_pictures(unit(progress_bar_name).skin)[4], (Bytes{0xFF, 0xD8, 2}));
+  EXPECT_EQ(unit(custom_install_button_name).picture, (Bytes{0xFF, 0xD8, 3}));
+}
+
+TEST_F(SkinFile, WithoutASkinFileTheUnitsGetEmptySkins) {
+  load_skin("");
+  EXPECT_TRUE(interface_pictures().skin_file.empty());
+  for (const Bytes& slot : skin_pictures(unit(install_button_name).skin)) EXPECT_TRUE(slot.empty());
+  EXPECT_EQ(unit(finish_button_name).skin, unit(install_button_name).skin);
+}
+
+}  // namespace
