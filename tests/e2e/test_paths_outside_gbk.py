@@ -13,12 +13,14 @@ import shutil
 
 import pytest
 
-from conftest import decode_debugstr
+from conftest import SAMPLE_PRODUCT, SAMPLE_VERSION, decode_debugstr
 
 CREATE_FILE = re.compile(r'trace:file:CreateFileW L"((?:[^"\\]|\\.)*)"(.*)')
 
 ARCHIVER_LIBRARY = "7-zip32.dll"
 TEMPLATE_CAPTION = "安装程序"
+# The configuration was unpacked and read: the window is named after the sample product.
+PRODUCT_CAPTION = SAMPLE_PRODUCT + SAMPLE_VERSION
 UNUSABLE_PATHS_EXIT_CODE = 2
 OUTSIDE_GBK_DOWNLOADS = r"C:\users\Jörg\Downloads"
 OUTSIDE_GBK_TEMP = r"C:\users\Jörg\Temp"
@@ -83,8 +85,8 @@ def test_program_folder_outside_gbk(case, args, window, installer, run_setup, wi
         problems.append(f"exit code {result.exit_code} (None: did not end by itself)")
     if result.shown != window:
         problems.append(f"window shown: {result.shown}, expected {window}")
-    if window and result.caption != TEMPLATE_CAPTION:
-        problems.append(f"caption {result.caption!r}, expected {TEMPLATE_CAPTION!r}")
+    if window and result.caption != PRODUCT_CAPTION:
+        problems.append(f"caption {result.caption!r}, expected {PRODUCT_CAPTION!r}")
     # The mode field was read from the program's own file: the configuration was unpacked.
     problems += work_directory_problems(result, wine_prefix.temp_windows)
     left = result.temp_after - result.temp_before - {ARCHIVER_LIBRARY}

@@ -12,7 +12,7 @@ import shutil
 
 import pytest
 
-from conftest import BUILD, WINE_DLL_OVERRIDES
+from e2e_helpers.settings import BUILD, WINE_DLL_OVERRIDES
 
 PLANTED_LIBRARY = BUILD / "tools" / "planted_library" / "planted_library.dll"
 MARKER_SUFFIX = ".loaded"

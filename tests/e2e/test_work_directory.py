@@ -9,7 +9,9 @@ import pytest
 MISSING_TEMP = r"C:\missing-temp"
 # On drive C: of the prefix, so that "\data.7z" (the drive root) lies where the check looks.
 PROGRAM_FOLDER = r"C:\Downloads"
-TEMPLATE_CAPTION = "安装程序"
+# Without a temp folder nothing is unpacked, so no data.ini is found (the bare name is
+# looked for in the Windows directory): the install set-up names the window with nothing.
+NO_SETTINGS_CAPTION = ""
 
 
 def set_temp_folder(wine_prefix, folder):
@@ -43,8 +45,8 @@ def test_missing_temp_folder_writes_nothing(case, args, window, make_package, sa
         problems.append(f"exit code {result.exit_code} (None: did not end by itself)")
     if result.shown != window:
         problems.append(f"window shown: {result.shown}, expected {window}")
-    if window and result.caption != TEMPLATE_CAPTION:
-        problems.append(f"caption {result.caption!r}, expected {TEMPLATE_CAPTION!r}")
+    if window and result.caption != NO_SETTINGS_CAPTION:
+        problems.append(f"caption {result.caption!r}, expected {NO_SETTINGS_CAPTION!r}")
     written = sorted(set(wine_prefix.written_files()) - before)
     if written:
         problems.append(f"files written: {written}")
