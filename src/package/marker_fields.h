@@ -2,10 +2,6 @@
 // Marker fields of a file on disk, such as the mode field behind the program's own image.
 #include "platform/bytes.h"
 
-// How long to wait for a file that still reads as empty before giving up.
-constexpr int empty_file_attempts = 50;
-constexpr int empty_file_wait_ms = 100;
-
 // The bytes between start_marker + 01 and end_marker + 01; empty when either is
 // missing or the file cannot be opened.
 Bytes read_file_section_between_markers(const Text& path, const Bytes& start_marker,

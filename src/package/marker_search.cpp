@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
-namespace {
-
-// File offset of the first occurrence of marker at or after from, scanning chunk by chunk.
 std::int64_t find_marker_offset(ChunkSource& source, const Bytes& marker, std::int64_t from,
-                                std::int64_t file_size, std::int64_t chunk_size) {
+                                std::int64_t chunk_size) {
+  if (marker.empty() || chunk_size <= 0 || from < 0) return not_found;
+  const std::int64_t file_size = source.size();
   const auto overlap = static_cast<std::int64_t>(marker.size()) - 1;
   const std::int64_t step = std::max<std::int64_t>(chunk_size - overlap, 1);
   for (std::int64_t offset = from; offset < file_size; offset += step) {
@@ -19,18 +18,15 @@ std::int64_t find_marker_offset(ChunkSource& source, const Bytes& marker, std::i
   return not_found;
 }
 
-}  // namespace
-
 Bytes find_section_between_markers(ChunkSource& source, const Bytes& start_marker,
                                    const Bytes& end_marker, std::int64_t chunk_size) {
   if (start_marker.empty() || end_marker.empty() || chunk_size <= 0) return {};
-  const std::int64_t file_size = source.size();
-  const std::int64_t start = find_marker_offset(source, start_marker, 0, file_size, chunk_size);
+  const std::int64_t start = find_marker_offset(source, start_marker, 0, chunk_size);
   if (start == not_found) return {};
   const std::int64_t section_begin = start + static_cast<std::int64_t>(start_marker.size());
   // An end marker standing before the start marker does not count.
   const std::int64_t end =
-      find_marker_offset(source, end_marker, section_begin, file_size, chunk_size);
+      find_marker_offset(source, end_marker, section_begin, chunk_size);
   if (end == not_found || end == section_begin) return {};
   return source.read_at(section_begin, end - section_begin);
 }

@@ -14,6 +14,12 @@ class ChunkSource {
   virtual Bytes read_at(std::int64_t offset, std::int64_t count) = 0;
 };
 
+// File offset of the first occurrence of marker at or after offset from, -1 when
+// absent. Consecutive chunks overlap by one marker length less one byte, so a marker
+// split by a chunk boundary is still found.
+std::int64_t find_marker_offset(ChunkSource& source, const Bytes& marker, std::int64_t from = 0,
+                                std::int64_t chunk_size = marker_search_chunk_size);
+
 // The bytes between the first start marker and the first end marker after it (both
 // searched exactly as given); empty when either is missing, either is empty, or
 // nothing stands between them. Consecutive chunks overlap by one marker length less

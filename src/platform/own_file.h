@@ -42,6 +42,9 @@ std::int64_t get_file_size(const FileHandle& handle);
 // gives empty without reading; a failed read gives empty.
 Bytes read_file_bytes(const FileHandle& handle, std::int64_t count);
 
+// WriteFile at the current position; false when not every byte was written.
+bool write_file_bytes(const FileHandle& handle, const Bytes& data);
+
 // Origin 0 start, 1 current, 2 end; any other value counts as 0.
 void move_file_pointer(const FileHandle& handle, int origin, std::int64_t distance);
 

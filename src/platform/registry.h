@@ -2,6 +2,8 @@
 // Reading registry values as the window runtime does: a root number and a path whose
 // part behind its last backslash is the value name (a trailing backslash reads the
 // key's default value). Each build reads its own registry view.
+#include <cstdint>
+
 #include "platform/bytes.h"
 
 enum RegistryRoot : int {
@@ -19,3 +21,50 @@ Text read_registry_item_text(int root, const Text& path);
 // The value's bytes as the ANSI functions give them: binary and number types raw,
 // text types as GBK with their terminating zero. Empty when missing.
 Bytes read_registry_item_bytes(int root, const Text& path);
+
+// The writes. A 32-bit build on 64-bit Windows reaches HKLM\SOFTWARE through the 32-bit
+// view (Wow6432Node), as the system's own release build does; the x86_64 build writes
+// the native view. No view flag is ever passed.
+
+// Registry value types as the system numbers them.
+constexpr std::uint32_t registry_type_none = 0;
+constexpr std::uint32_t registry_type_text = 1;         // REG_SZ
+constexpr std::uint32_t registry_type_expand_text = 2;  // REG_EXPAND_SZ
+constexpr std::uint32_t registry_type_binary = 3;       // REG_BINARY
+constexpr std::uint32_t registry_type_dword = 4;        // REG_DWORD
+constexpr std::uint32_t registry_type_multi_text = 7;   // REG_MULTI_SZ
+
+// The window runtime's write: the path is split at its last backslash into key and
+// value name, the key opened for writing or created with every missing level. A text
+// is stored as REG_SZ including its terminating zero, bytes as REG_BINARY.
+bool write_registry_item(int root, const Text& path, const Text& text);
+bool write_registry_item(int root, const Text& path, const Bytes& data);
+
+// An open registry key; closed when it goes out of scope.
+class RegistryKey {
+ public:
+  RegistryKey() = default;
+  explicit RegistryKey(std::uintptr_t raw) : raw_(raw) {}
+  RegistryKey(RegistryKey&& other) noexcept : raw_(other.release()) {}
+  RegistryKey& operator=(RegistryKey&& other) noexcept;
+  RegistryKey(const RegistryKey&) = delete;
+  RegistryKey& operator=(const RegistryKey&) = delete;
+  ~RegistryKey();
+
+  bool is_valid() const { return raw_ != 0; }
+  std::uintptr_t raw() const { return raw_; }
+  std::uintptr_t release();
+
+ private:
+  std::uintptr_t raw_ = 0;
+};
+
+// The sub key of the root, opened for setting values; with create, every missing level
+// is created. Invalid when the root is unknown or the call fails.
+RegistryKey open_registry_key(int root, const Text& sub_key, bool create);
+
+// Sets the value as RegSetValueExA would: the text types (REG_SZ, REG_EXPAND_SZ,
+// REG_MULTI_SZ) are taken as GBK bytes and stored as their UTF-16 form, exactly as
+// long (no terminator added); every other type is stored byte for byte.
+bool set_registry_value(const RegistryKey& key, const Text& value_name, std::uint32_t type,
+                        const Bytes& data);

@@ -8,6 +8,7 @@
 
 #include "platform/text.h"
 #include "platform/win32/gbk_conversion.h"
+#include "platform/win32/registry_roots.h"
 #include "platform/win32/unique_handle.h"
 
 namespace {
@@ -17,19 +18,8 @@ struct RegistryValue {
   Bytes data;
 };
 
-HKEY root_key(int root) {
-  switch (root) {
-    case registry_classes_root: return HKEY_CLASSES_ROOT;
-    case registry_current_config: return HKEY_CURRENT_CONFIG;
-    case registry_current_user: return HKEY_CURRENT_USER;
-    case registry_local_machine: return HKEY_LOCAL_MACHINE;
-    case registry_users: return HKEY_USERS;
-    default: return nullptr;
-  }
-}
-
 std::optional<RegistryValue> query_value(int root, const Text& path) {
-  const HKEY root_handle = root_key(root);
+  const HKEY root_handle = registry_root_key(root);
   if (!root_handle) return std::nullopt;
   // The split is by characters: the trail byte of a Chinese character is no backslash.
   const std::int64_t split = find_last_single_byte(path, '\\');

@@ -1,0 +1,50 @@
+#pragma once
+// The engine's own texts, as GBK bytes (the comment shows each one).
+#include "platform/bytes.h"
+
+// uninst.ini and uninst.exe in the install directory.
+inline const Text record_file_suffix = "\\uninst.ini";
+inline const Text uninstaller_file_suffix = "\\uninst.exe";
+inline const Text record_section = "\xc4\xab\xc0\xf9\xc8\xed\xbc\xfe\xd0\xb6\xd4\xd8\xc5\xe4\xd6\xc3";  // 墨砾软件卸载配置
+inline const Text record_key_product_name = "\xc8\xed\xbc\xfe\xc3\xfb\xb3\xc6";  // 软件名称
+inline const Text record_key_version = "\xc8\xed\xbc\xfe\xb0\xe6\xb1\xbe";  // 软件版本
+inline const Text record_key_install_dir = "\xd0\xb6\xd4\xd8\xc2\xb7\xbe\xb6";  // 卸载路径
+inline const Text record_key_shortcut_count = "\xbf\xec\xbd\xdd\xb7\xbd\xca\xbd\xb8\xf6\xca\xfd";  // 快捷方式个数
+inline const Text record_key_shortcut = "\xbf\xec\xbd\xdd\xb7\xbd\xca\xbd";  // 快捷方式
+inline const Text shortcut_file_suffix = ".lnk";
+inline const Text record_registry_section = "\xd0\xb6\xd4\xd8\xd7\xa2\xb2\xe1\xb1\xed";  // 卸载注册表
+inline const Text false_text = "\xbc\xd9";  // 假
+inline const Text creating_uninstaller_status = "\xb4\xb4\xbd\xa8\xd0\xb6\xd4\xd8\xb3\xcc\xd0\xf2 :";  // 创建卸载程序 :
+
+// The product's uninstall key and its values.
+inline const Text value_display_icon = "DisplayIcon";
+inline const Text value_company = "banquan";
+inline const Text value_display_name = "DisplayName";
+inline const Text value_display_version = "DisplayVersion";
+inline const Text value_small_picture = "\xbd\xe7\xc3\xe6\xd0\xa1\xcd\xbc\xc6\xac";  // 界面小图片
+inline const Text value_big_picture = "\xbd\xe7\xc3\xe6\xb4\xf3\xcd\xbc\xc6\xac";  // 界面大图片
+inline const Text value_skin = "z\xc6\xa4\xb7\xf4";  // z皮肤
+
+// The registry list's sections and type words.
+inline const Text registry_list_count_section = "num";
+inline const Text registry_list_path_section = "REGpath";
+inline const Text registry_list_type_section = "REGtype";
+inline const Text registry_list_data_section = "REGdata";
+inline const Text registry_list_remove_section = "REGoff";
+inline const Text registry_list_name_section = "REGname";
+inline const Text type_word_text = "REG_SZ";
+inline const Text type_word_binary = "REG_BINARY";
+inline const Text type_word_dword = "REG_DWORD";
+inline const Text type_word_file = "file";
+inline const Text root_name_classes = "HKEY_CLASSES_ROOT";
+inline const Text root_name_current_user = "HKEY_CURRENT_USER";
+inline const Text root_name_local_machine = "HKEY_LOCAL_MACHINE";
+inline const Text root_name_users = "HKEY_USERS";
+inline const Text reg_file_base_name = "VUQ";
+inline const Text reg_file_extension = ".reg";
+inline const Text registry_import_switch = " /s ";
+
+// The command runner.
+inline const Text open_command_suffix = "\\Shell\\Open\\Command\\";
+inline const Text open_command_self = "%1";
+inline const Text executable_extension = "exe";

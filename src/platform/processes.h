@@ -1,0 +1,63 @@
+#pragma once
+// Starting programs and watching the process list. Command lines, paths and folders are
+// GBK texts; the Win32 layer converts them with code page 936 and calls the W functions.
+#include <cstdint>
+#include <vector>
+
+#include "platform/bytes.h"
+
+// The runtime's show modes; every other value shows the window normally.
+constexpr int show_mode_hidden = 1;
+constexpr int show_mode_normal = 2;
+
+// A started process: its id, and its handle kept open so that the id cannot be given to
+// another process while someone still watches it. The handle closes with the record.
+class StartedProcess {
+ public:
+  StartedProcess() = default;
+  StartedProcess(std::uint32_t id, std::intptr_t handle) : id_(id), handle_(handle) {}
+  StartedProcess(StartedProcess&& other) noexcept;
+  StartedProcess& operator=(StartedProcess&& other) noexcept;
+  StartedProcess(const StartedProcess&) = delete;
+  StartedProcess& operator=(const StartedProcess&) = delete;
+  ~StartedProcess();
+
+  std::uint32_t id() const { return id_; }  // 0: nothing was started
+  bool has_ended() const;                    // true also when nothing was started
+  void wait_for_end() const;                 // blocks the thread; no messages are handled
+  void wait_for_input_idle(std::uint32_t max_ms) const;
+
+ private:
+  void close();
+  std::uint32_t id_ = 0;
+  std::intptr_t handle_ = 0;
+};
+
+// CreateProcess with the program as application name and this command line, no
+// inherited handles, the program's environment, the folder as current directory (the
+// setup program's own when empty); hidden when asked. Id 0 when it fails.
+StartedProcess create_process(const Text& program, const Text& command_line, const Text& working_directory,
+                              bool hide_window);
+
+// CreateProcess without application name, so the system finds the program in the
+// command line; the current directory is inherited. Waits at most 1,000 ms for the new
+// process to become idle for input.
+StartedProcess start_command_line(const Text& command_line, int show_mode);
+
+// The window runtime's run_program: start_command_line, then with wait the return comes
+// when the process has ended (no window messages are handled meanwhile). True when the
+// process was created.
+bool run_program(const Text& command_line, bool wait, int show_mode);
+
+// The ids of the processes now running, from one snapshot of the process list; empty
+// when no snapshot can be taken.
+std::vector<std::uint32_t> running_process_ids();
+
+// ShellExecute: an empty verb is the file type's default action. True when it started.
+bool shell_execute(const Text& verb, const Text& file, const Text& parameters, const Text& directory,
+                   int show_mode);
+
+// The registry editor in the system folder of this build's view, else in the Windows
+// folder: a full path, so no program of that name beside setup.exe or in the current
+// directory is ever started in its place. Empty when the system names no folder.
+Text registry_editor_path();
