@@ -3,9 +3,15 @@
 #include "package/archive_header.h"
 #include "package/archiver_bridge.h"
 #include "package/archiver_library.h"
+#include "package/finish_options.h"
+#include "package/install_settings.h"
+#include "package/install_setup.h"
 #include "package/marker_fields.h"
+#include "package/package_variables.h"
+#include "package/run_command_list.h"
 #include "package/package_texts.h"
 #include "package/setup_state.h"
+#include "package/shortcut_records.h"
 #include "package/startup_options.h"
 #include "platform/files.h"
 #include "platform/main_window.h"
@@ -49,6 +55,7 @@ int prepare_setup_state() {
     unpack_config_archive(state, config_archive);
   }
   apply_command_line_options(state);
+  substitute_package_variables();
   return mode_install;
 }
 
@@ -78,9 +85,14 @@ void handle_window_created() {
     exit_program();
   }
 
-  if (mode == mode_install && starts_install_at_once(state.install_mode)) {
-    // A background install keeps the window hidden whatever the install routine did.
-    if (state.install_mode == install_mode_background) set_main_window_visible(false);
+  if (mode == mode_install) {
+    set_up_install_window();
+    // The install routine that a start-up install runs is not part of the program yet.
+    if (starts_install_at_once(state.install_mode)) {
+      // A background install keeps the window hidden whatever the install routine did.
+      if (state.install_mode == install_mode_background) set_main_window_visible(false);
+    }
+    finish_install_window();
   }
 
   if (state.install_mode != install_mode_background) set_main_window_visible(true);
@@ -91,4 +103,12 @@ void handle_window_created() {
   if (mode == mode_install && state.install_mode == install_mode_background) exit_program();
 }
 
-void release_process_state() { setup_state() = SetupState{}; }
+void release_process_state() {
+  setup_state() = SetupState{};
+  install_settings() = InstallSettings{};
+  interface_pictures() = InterfacePictures{};
+  shortcut_records().clear();
+  finish_options().clear();
+  after_extract_commands() = RunCommandList{};
+  uninstall_commands() = RunCommandList{};
+}

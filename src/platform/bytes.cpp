@@ -33,3 +33,19 @@ Bytes concat_bytes(std::initializer_list<const Bytes*> parts) {
   for (const Bytes* part : parts) out.insert(out.end(), part->begin(), part->end());
   return out;
 }
+
+Bytes replace_bytes(const Bytes& data, const Bytes& pattern, const Bytes& replacement) {
+  if (pattern.empty()) return data;
+  Bytes out;
+  out.reserve(data.size());
+  const std::boyer_moore_horspool_searcher searcher(pattern.begin(), pattern.end());
+  auto from = data.begin();
+  for (;;) {
+    const auto hit = std::search(from, data.end(), searcher);
+    out.insert(out.end(), from, hit);
+    if (hit == data.end()) break;
+    out.insert(out.end(), replacement.begin(), replacement.end());
+    from = hit + static_cast<std::ptrdiff_t>(pattern.size());
+  }
+  return out;
+}

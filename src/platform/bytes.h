@@ -24,3 +24,8 @@ Bytes to_bytes(std::string_view text);
 Text to_text(const Bytes& data);
 
 Bytes concat_bytes(std::initializer_list<const Bytes*> parts);
+
+// Every occurrence replaced, scanning from the start; the scan resumes behind each
+// inserted replacement, so a replacement is never scanned again. An empty pattern
+// changes nothing; an empty replacement deletes the occurrences.
+Bytes replace_bytes(const Bytes& data, const Bytes& pattern, const Bytes& replacement);

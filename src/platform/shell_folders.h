@@ -2,9 +2,14 @@
 // Special folders and temporary names.
 #include "platform/bytes.h"
 
-constexpr int special_folder_temp = 11;
+// The runtime's folder ids.
+constexpr int special_folder_desktop = 3;   // the user's desktop directory
+constexpr int special_folder_programs = 6;  // the user's start-menu programs folder
+constexpr int special_folder_system = 10;   // the system directory (System32)
+constexpr int special_folder_temp = 11;     // the temporary folder
 
-// The folder with the system's id, ending in "\"; id 11 is the temp folder. Empty when unknown.
+// The folder with the runtime's id, ending in "\". Empty for other ids and when the
+// system gives no path.
 Text special_folder_path(int folder_id);
 
 // A fresh name in folder (hex digits followed by ".tmp"), as GetTempFileName makes it;

@@ -5,7 +5,14 @@ import shutil
 
 import pytest
 
+from conftest import SAMPLE_PRODUCT, SAMPLE_VERSION
+
 TEMPLATE_CAPTION = "安装程序"
+# The install set-up names the window after the product: name immediately followed by version.
+PRODUCT_CAPTION = SAMPLE_PRODUCT + SAMPLE_VERSION
+# An installer without the resource looks for data.ini in the Windows directory, finds none,
+# and so names the window with nothing.
+NO_SETTINGS_CAPTION = ""
 ARCHIVER_LIBRARY = "7-zip32.dll"
 
 # Maker arguments of each package kind; "ini_beside" puts data.ini next to setup.exe, where
@@ -22,21 +29,20 @@ PACKAGES = {
 SHOWN, NEVER = "shown", "never"
 MADE, NONE, UNCHECKED = "made", "none", None
 
-# The install set-up does not read data.ini yet: every shown window keeps the template's
-# caption. Once it does, installer roads show the product name and version.
+# Install roads show the product's caption; the others keep the template's.
 ROADS = [
-    # case                        package           window caption           work dir   args
-    ("installer_with_resource",    "installer",      SHOWN, TEMPLATE_CAPTION, MADE,      ()),
-    ("installer_without_resource", "bare_installer", SHOWN, TEMPLATE_CAPTION, NONE,      ()),
-    ("preview_with_resource",      "installer",      SHOWN, TEMPLATE_CAPTION, MADE,      ("test",)),
-    ("preview_without_resource",   "bare_installer", SHOWN, TEMPLATE_CAPTION, NONE,      ("test",)),
+    # case                        package           window caption              work dir   args
+    ("installer_with_resource",    "installer",      SHOWN, PRODUCT_CAPTION,     MADE,      ()),
+    ("installer_without_resource", "bare_installer", SHOWN, NO_SETTINGS_CAPTION, NONE,      ()),
+    ("preview_with_resource",      "installer",      SHOWN, PRODUCT_CAPTION,     MADE,      ("test",)),
+    ("preview_without_resource",   "bare_installer", SHOWN, PRODUCT_CAPTION,     NONE,      ("test",)),
     ("uninstaller_one_argument",   "uninstaller",    SHOWN, TEMPLATE_CAPTION, NONE,      ("x",)),
     ("mode_word_vuq3",             "mode_vuq3",      SHOWN, TEMPLATE_CAPTION, NONE,      ()),
     ("mode_word_in_capitals",      "mode_capitals",  SHOWN, TEMPLATE_CAPTION, NONE,      ()),
     ("no_tail",                    "no_tail",        SHOWN, TEMPLATE_CAPTION, NONE,      ()),
     ("background_install",         "installer",      NEVER, None,             UNCHECKED, ("-hp",)),
     ("direct_install",             "installer",      SHOWN, None,             UNCHECKED, ("-jp",)),
-    ("hide_end",                   "installer",      SHOWN, TEMPLATE_CAPTION, MADE,      ("-hideend",)),
+    ("hide_end",                   "installer",      SHOWN, PRODUCT_CAPTION,     MADE,      ("-hideend",)),
 ]
 
 

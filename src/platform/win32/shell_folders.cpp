@@ -1,6 +1,7 @@
 #include "platform/shell_folders.h"
 
 #include <windows.h>
+#include <shlobj.h>
 
 #include <string>
 
@@ -24,11 +25,34 @@ std::wstring temp_folder() {
   return buffer;
 }
 
+std::wstring shell_folder(int csidl) {
+  wchar_t buffer[MAX_PATH + 1] = {};
+  if (SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, buffer) != S_OK) return {};
+  return buffer;
+}
+
+std::wstring system_directory() {
+  wchar_t buffer[MAX_PATH + 1] = {};
+  const UINT length = GetSystemDirectoryW(buffer, MAX_PATH + 1);
+  if (length == 0 || length > MAX_PATH) return {};
+  return std::wstring(buffer, length);
+}
+
+std::wstring with_backslash(std::wstring folder) {
+  if (!folder.empty() && folder.back() != L'\\') folder += L'\\';
+  return folder;
+}
+
 }  // namespace
 
 Text special_folder_path(int folder_id) {
-  if (folder_id == special_folder_temp) return wide_to_gbk(temp_folder());
-  return {};
+  switch (folder_id) {
+    case special_folder_desktop: return wide_to_gbk(with_backslash(shell_folder(CSIDL_DESKTOPDIRECTORY)));
+    case special_folder_programs: return wide_to_gbk(with_backslash(shell_folder(CSIDL_PROGRAMS)));
+    case special_folder_system: return wide_to_gbk(with_backslash(system_directory()));
+    case special_folder_temp: return wide_to_gbk(temp_folder());
+    default: return {};
+  }
 }
 
 Text temp_file_name(const Text& folder) {

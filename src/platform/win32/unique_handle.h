@@ -63,3 +63,13 @@ using UniqueHandle = UniqueWin32Handle<KernelHandleTraits>;
 using UniqueFindHandle = UniqueWin32Handle<FindHandleTraits>;
 template <typename Pointer>
 using UniqueLocalMemory = UniqueWin32Handle<LocalMemoryTraits<Pointer>>;
+
+// Registry keys from RegOpenKeyExW and RegCreateKeyExW.
+struct RegistryKeyTraits {
+  using Raw = HKEY;
+  static Raw invalid() { return nullptr; }
+  static bool is_valid(Raw raw) { return raw != nullptr; }
+  static void close(Raw raw) { RegCloseKey(raw); }
+};
+
+using UniqueRegistryKey = UniqueWin32Handle<RegistryKeyTraits>;

@@ -5,6 +5,7 @@
 
 #include "platform/files.h"
 #include "platform/win32/gbk_conversion.h"
+#include "platform/win32/profile_cache.h"
 #include "platform/win32/unique_handle.h"
 
 namespace {
@@ -43,6 +44,7 @@ Bytes read_whole_file(const Text& path) {
 
 bool write_whole_file(const Text& path, const Bytes& data) {
   if (path.empty()) return false;
+  forget_cached_profiles();
   UniqueHandle file(CreateFileW(gbk_to_wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return false;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <shlobj.h>
+
 #include <cctype>
+#include <string>
 
 #include "platform/shell_folders.h"
 #include "scratch_directory.h"
@@ -20,6 +23,28 @@ TEST(SpecialFolderPath, TempFolderEndsInABackslashAndExists) {
   ASSERT_FALSE(temp.empty());
   EXPECT_EQ(temp.back(), '\\');
   EXPECT_TRUE(directory_exists(temp));
+}
+
+TEST(SpecialFolderPath, DesktopProgramsAndSystemFoldersEndInABackslash) {
+  const int ids[] = {special_folder_desktop, special_folder_programs, special_folder_system};
+  for (int id : ids) {
+    const Text folder = special_folder_path(id);
+    ASSERT_FALSE(folder.empty()) << id;
+    EXPECT_EQ(folder.back(), '\\') << id;
+    EXPECT_NE(folder.substr(0, folder.size() - 1).back(), '\\') << id;
+  }
+}
+
+TEST(SpecialFolderPath, IdsAreTheRuntimesNotTheShells) {
+  wchar_t system[MAX_PATH + 1] = {};
+  ASSERT_GT(GetSystemDirectoryW(system, MAX_PATH + 1), 0u);
+  const std::wstring expected = std::wstring(system) + L"\\";
+  const Text got = special_folder_path(special_folder_system);
+  EXPECT_EQ(std::wstring(got.begin(), got.end()), expected);  // ASCII in every prefix
+  wchar_t desktop[MAX_PATH + 1] = {};
+  ASSERT_EQ(SHGetFolderPathW(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, 0, desktop), S_OK);
+  const Text got_desktop = special_folder_path(special_folder_desktop);
+  EXPECT_EQ(std::wstring(got_desktop.begin(), got_desktop.end()), std::wstring(desktop) + L"\\");
 }
 
 TEST(SpecialFolderPath, UnknownIdsGiveNothing) {

@@ -1,0 +1,6 @@
+#include "engine/extract_progress.h"
+
+ExtractProgress& extract_progress() {
+  static ExtractProgress progress;
+  return progress;
+}

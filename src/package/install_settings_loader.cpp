@@ -1,0 +1,40 @@
+#include "package/install_settings_loader.h"
+
+#include "package/install_controls.h"
+#include "package/install_directory_offer.h"
+#include "package/install_setting.h"
+#include "package/install_settings.h"
+#include "package/licence_text.h"
+#include "package/package_lists_loader.h"
+#include "package/package_texts.h"
+#include "package/true_text.h"
+#include "platform/registry.h"
+
+void load_install_settings() {
+  InstallSettings& settings = install_settings();
+  InterfacePictures& pictures = interface_pictures();
+  settings.product_name = read_install_setting(key_product_name);
+  settings.company = read_install_setting(key_company);
+  settings.version = read_install_setting(key_version);
+  settings.password_digest = read_install_setting(key_password_digest);
+  settings.main_program = read_install_setting(key_main_program);
+
+  pictures.small_picture = read_work_file(small_picture_file);
+  pictures.big_picture = read_work_file(big_picture_file);
+  pictures.uninstaller_icon = read_work_file(uninstaller_icon_file);
+  pictures.install_picture = read_work_file(install_picture_file);
+
+  const Text uninstall_string = read_registry_item_text(
+      registry_local_machine, product_uninstall_key_path + settings.product_name + "\\" + uninstall_string_value);
+  settings.auto_append_name = is_true_text(read_install_setting(key_auto_append_name));
+  settings.install_path = offered_install_directory(uninstall_string, read_install_setting(key_install_path));
+
+  pictures.window_icon = read_work_file(window_icon_file);
+  settings.licence_text = licence_text_of(read_work_file(data_ini_file));
+  show_install_settings(settings);
+
+  load_shortcut_records();
+  load_finish_options();
+  load_run_lists();
+  settings.registry_file = read_work_file(registry_list_file);
+}

@@ -1,0 +1,33 @@
+#include "package/install_setup.h"
+
+#include "package/install_controls.h"
+#include "package/install_setting.h"
+#include "package/install_settings.h"
+#include "package/install_settings_loader.h"
+#include "package/package_texts.h"
+#include "package/setup_state.h"
+#include "package/true_text.h"
+#include "platform/main_window.h"
+#include "wizard/skins.h"
+
+void set_up_install_window() {
+  load_install_settings();
+  load_skin(Text());
+  const InstallSettings& settings = install_settings();
+  const InterfacePictures& pictures = interface_pictures();
+  show_window_settings(settings, pictures);
+  // The real window follows the model once the renderer takes it over; until then
+  // caption and icon go to it directly.
+  set_main_window_caption(settings.product_name + settings.version);
+  set_main_window_icon(pictures.window_icon);
+  tick_default_shortcuts(read_install_setting(key_default_shortcuts));
+
+  SetupState& state = setup_state();
+  if (state.install_mode.empty()) state.install_mode = read_install_setting(key_install_mode);
+  if (state.finish_page_flag == finish_page_undecided)
+    state.finish_page_flag = read_install_setting(key_finish_page) == true_text ? finish_page_show
+                                                                                 : finish_page_end_program;
+  show_background_picture(pictures.big_picture);
+}
+
+void finish_install_window() { show_background_picture(interface_pictures().big_picture); }

@@ -1,0 +1,24 @@
+#include "package/shortcut_records.h"
+
+#include "package/counted_list.h"
+#include "package/package_texts.h"
+#include "package/true_text.h"
+
+std::vector<ShortcutRecord> read_shortcut_records(const SettingReader& read_setting) {
+  const auto setting = [&](const Text& key) { return read_setting(shortcut_section, key); };
+  const std::int32_t count = counted_list_length(setting(key_entry_count));
+  std::vector<ShortcutRecord> records;
+  records.reserve(static_cast<std::size_t>(count));
+  for (std::int32_t n = 1; n <= count; ++n) {
+    records.push_back({setting(numbered_key(key_shortcut_name, n)), setting(numbered_key(key_shortcut_file, n)),
+                       setting(numbered_key(key_shortcut_arguments, n)),
+                       setting(numbered_key(key_shortcut_locations, n)),
+                       is_true_text(setting(numbered_key(key_shortcut_remove, n)))});
+  }
+  return records;
+}
+
+std::vector<ShortcutRecord>& shortcut_records() {
+  static std::vector<ShortcutRecord> records;
+  return records;
+}

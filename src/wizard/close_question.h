@@ -1,0 +1,10 @@
+#pragma once
+#include <functional>
+
+// Asks whether to quit. On Yes the work directory goes and the program ends; any other
+// answer gives false.
+bool confirm_quit();
+
+// What a Yes does before the program ends: start-up hands in its work-directory
+// cleanup.
+void register_quit_cleanup(std::function<void()> cleanup);
