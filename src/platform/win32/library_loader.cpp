@@ -25,6 +25,15 @@ bool file_content_is(HANDLE file, const std::uint8_t* expected, std::size_t expe
   return true;
 }
 
+// A drive path (C:\...) or a UNC path (\\server\...): a bare name would send the
+// loader searching.
+bool is_full_path(const std::wstring& path) {
+  const bool drive = path.size() >= 3 && ((path[0] >= L'A' && path[0] <= L'Z') || (path[0] >= L'a' && path[0] <= L'z')) &&
+                     path[1] == L':' && path[2] == L'\\';
+  const bool unc = path.size() >= 3 && path[0] == L'\\' && path[1] == L'\\';
+  return drive || unc;
+}
+
 }  // namespace
 
 LibraryHandle load_verified_library(const Text& full_path, const std::uint8_t* expected,
@@ -36,6 +45,15 @@ LibraryHandle load_verified_library(const Text& full_path, const std::uint8_t* e
   if (!file) return 0;
   if (!file_content_is(file.get(), expected, expected_size)) return 0;
   HMODULE module = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  return reinterpret_cast<LibraryHandle>(module);
+}
+
+LibraryHandle load_library_at_path(const Text& full_path) {
+  const std::wstring path = gbk_to_wide(full_path);
+  if (!is_full_path(path)) return 0;
+  // The file itself by its path; what it imports from System32 only, never from the
+  // folder it was written to.
+  HMODULE module = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
   return reinterpret_cast<LibraryHandle>(module);
 }
 
