@@ -2,7 +2,7 @@
 // receive to a log the tests read back. Each line is tab-separated UTF-8:
 //   attach  <module path>                          (when the DLL is loaded)
 //   call    <function> <module path> <arg 1> .. <arg n>
-// where an argument is its value in hex, followed by ":" and the hex of up to 16 bytes
+// where an argument is its value in hex, followed by ":" and the hex of up to 64 bytes
 // at that address when the address is readable memory. The log is the file named by
 // RECORDING_DLL_LOG, else recorded_dll_calls.txt in the temp folder.
 #include <windows.h>
@@ -15,7 +15,7 @@ namespace {
 
 using Word = std::uintptr_t;
 
-constexpr std::size_t peek_size = 16;
+constexpr std::size_t peek_size = 64;
 constexpr Word call_result = 0x600D;
 
 HMODULE this_module = nullptr;
