@@ -1,5 +1,6 @@
 #include "package/startup.h"
 
+#include "engine/packaged_dll_calls.h"
 #include "package/archive_header.h"
 #include "package/archiver_bridge.h"
 #include "package/archiver_library.h"
@@ -77,6 +78,7 @@ int install_archiver_dll() {
 
 void handle_window_created() {
   const int mode = prepare_setup_state();
+  run_startup_dll_calls();
   SetupState& state = setup_state();
 
   if (mode == mode_uninstall && state.arguments.size() != 1) {
