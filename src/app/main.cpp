@@ -3,6 +3,7 @@
 
 #include "app/app_texts.h"
 #include "package/startup.h"
+#include "platform/library.h"
 #include "platform/main_window.h"
 #include "platform/program.h"
 
@@ -11,6 +12,7 @@ namespace {
 constexpr int start_failed_code = 1;
 
 int run_program() {
+  if (!check_startup_paths()) return unusable_paths_exit_code;
   enter_program_directory();
   register_exit_routine(release_process_state);
   install_archiver_dll();
@@ -27,6 +29,9 @@ int run_program() {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  // Before anything can bind a library: the system libraries are delay-loaded, and
+  // the program's folder and the temp folder are places anyone may drop a DLL into.
+  limit_library_search_to_system32();
   try {
     return run_program();
   } catch (...) {

@@ -11,6 +11,7 @@ constexpr std::int32_t finish_page_end_program = -1;
 struct SetupState {
   TextArray arguments;  // without the program name
   Text work_dir;        // a folder ending in "\", or empty: package files by bare name
+  bool work_dir_made = false;  // work_dir is a directory this run created (and may delete)
   Text install_mode;    // 正常安装, 直接安装, 后台安装, another word from data.ini, or empty
   std::int32_t finish_page_flag = finish_page_undecided;
 };

@@ -1,21 +1,21 @@
 #include "package/startup.h"
 
 #include "engine/packaged_dll_calls.h"
-#include "package/archive_header.h"
-#include "package/archiver_bridge.h"
 #include "package/archiver_library.h"
 #include "package/finish_options.h"
 #include "package/install_settings.h"
 #include "package/install_setup.h"
 #include "package/marker_fields.h"
+#include "package/package_texts.h"
 #include "package/package_variables.h"
 #include "package/run_command_list.h"
-#include "package/package_texts.h"
 #include "package/setup_state.h"
 #include "package/shortcut_records.h"
 #include "package/startup_options.h"
+#include "package/work_directory.h"
 #include "platform/files.h"
 #include "platform/main_window.h"
+#include "platform/message_box.h"
 #include "platform/program.h"
 #include "platform/resources.h"
 #include "platform/shell_folders.h"
@@ -27,16 +27,6 @@ constexpr int mode_install = 1;
 constexpr int mode_uninstall = 2;
 
 Text own_path() { return program_directory() + "\\" + program_file_name(); }
-
-void unpack_config_archive(SetupState& state, const Bytes& archive) {
-  state.work_dir = temp_file_name(special_folder_path(special_folder_temp)) + "\\";
-  create_directory(state.work_dir);
-  const Text archive_path = state.work_dir + config_archive_file_name;
-  write_whole_file(archive_path, archive);
-  restore_archive_header(archive_path);
-  // Failures show up later as missing files, which every reader tolerates.
-  run_archiver_command(archive_path, state.work_dir, false, Text(), nullptr, Text());
-}
 
 // 1 install, 2 uninstall, 0 neither.
 int prepare_setup_state() {
@@ -60,14 +50,16 @@ int prepare_setup_state() {
   return mode_install;
 }
 
-void delete_work_dir() {
-  const Text& work_dir = setup_state().work_dir;
-  const Text own_directory = program_directory();
-  if (work_dir == own_directory + "\\" || work_dir == own_directory) return;
-  delete_directory(work_dir);
-}
-
 }  // namespace
+
+bool check_startup_paths() {
+  if (!program_directory().empty() && !program_file_name().empty() &&
+      !special_folder_path(special_folder_temp).empty())
+    return true;
+  if (!has_command_line_option(join_arguments(command_line_arguments()), option_background_install))
+    show_error_message(unusable_paths_message, unusable_paths_caption);
+  return false;
+}
 
 int install_archiver_dll() {
   // A failed write (a file held by another instance) is caught when the library is
@@ -98,7 +90,7 @@ void handle_window_created() {
   }
 
   if (state.install_mode != install_mode_background) set_main_window_visible(true);
-  delete_work_dir();
+  delete_work_dir(state);
 
   // A background install that returns here stopped on one of its checks: nothing would
   // ever show or end the hidden process, so it ends now.

@@ -6,6 +6,8 @@ Configuration (environment), so that another machine or loader can run the same 
                          (default: build/win64 of the repo)
   SETUP_WINE             the loader that runs setup.exe (default /usr/lib/wine/wine64)
   SETUP_E2E_ARTIFACTS    where screenshots go (default artifacts/e2e of the repo)
+  SETUP_E2E_CACHE        where the prefix template and the working prefixes are kept (default
+                         ${XDG_CACHE_HOME:-~/.cache}/lanzhou-e2e; must be writable)
 
 Markers: `display` marks cases that need a real X display (screenshots, clicks, typing);
 select with `-m display` or `-m "not display"`.
@@ -13,7 +15,7 @@ select with `-m display` or `-m "not display"`.
 Fixtures
   display        (session) a private Xvfb display: `.name` (":N"), `.env` (DISPLAY for tools).
   wine_prefix    a fresh Wine prefix for the test, copied from a template that is booted once
-                 per machine and cached under ${XDG_CACHE_HOME:-~/.cache}/lanzhou-e2e/ (keyed by
+                 per machine and cached under SETUP_E2E_CACHE (keyed by
                  the Wine version and the boot recipe; Windows font names mapped to WenQuanYi
                  Micro Hei). A WinePrefix:
                    .path, .env (the environment Wine runs with), .user
@@ -33,18 +35,23 @@ Fixtures
                  tools/package_maker/make_package.sh as tmp_path/packages/NAME/setup.exe.
                  Package: .exe, .dir, .name, .config_resource_size() (bytes of the configuration
                  resource as 7-Zip reads it from the PE resources; 0 when none).
-  start_setup    start_setup(package, *args, env=None, cwd=None, trace=False, limit=60) -> SetupRun
-                 (the program running; use it to drive a window):
-                   .wait_for_window(timeout=20, caption=None) -> window id (str) or None
-                   .click(x, y, window=None)   window-relative, as a user would click
-                   .type_text(text), .press(*keys) (xdotool key names, e.g. "Return", "alt+n")
-                   .close_window(window=None)  Alt+F4 into the focused window
+  start_setup    start_setup(package, *args, env=None, cwd=None, trace=False, limit=60,
+                 window_class=None) -> SetupRun (the program running; use it to drive a window;
+                 its windows are found by X class, by default the program file's name):
+                   .wait_for_window(timeout=20, caption=None, window_class=None) -> id or None
+                   .windows() -> [(id, caption)] of the program's visible windows
+                   .click(x, y, window=None)   window-relative (default: the first window)
+                   .type_text(text, window=None), .press(*keys, window=None) (xdotool key
+                                               names, e.g. "Return", "alt+n"): into the window
+                                               if given, else into the one with the focus
+                   .close_window(window=None)  Alt+F4 into the window (default: the first)
                    .screenshot(label="")       the whole screen as artifacts/e2e/<test>[.label].png
                                                (a test's old pictures are removed when it starts;
                                                a second run of a test saves as <test>.2.png)
                    .wait_end(timeout) -> exit code or None, .finish() -> RunResult
   run_setup      run_setup(package, *args, env=None, cwd=None, trace=False, limit=60,
-                 show_wait=20, close=True, interact=None) -> RunResult: starts the program, waits
+                 show_wait=20, close=True, interact=None, window_class=None) -> RunResult:
+                 starts the program, waits
                  for its window or its end; when a window shows: caption read, screenshot taken,
                  interact(run, window) called if given, then the window closed with Alt+F4 (unless
                  close=False) and the end awaited; killed at the limit.
@@ -80,6 +87,7 @@ import pwd
 import re
 import shutil
 import signal
+import stat
 import subprocess
 import threading
 import time
@@ -106,7 +114,6 @@ WINESERVER = shutil.which("wineserver") or "/usr/lib/wine/wineserver"
 CONFIG_RESOURCE_TYPE = "岚舟安装包配置"
 CONFIG_RESOURCE_ID = 100
 WINE_DLL_OVERRIDES = "mscoree,mshtml=;winemenubuilder.exe=d"
-SETUP_WINDOW_CLASS = r"^setup\.exe$"
 
 SHOW_WAIT_S = 20.0   # start-up of a shown window, Wine's first window of the prefix included
 END_WAIT_S = 10.0    # from closing the window to the end of the process
@@ -446,7 +453,7 @@ class Display:
             raise AssertionError(f"xdotool {' '.join(args)} failed: {done.stderr.strip()}")
         return done.stdout.strip()
 
-    def visible_windows(self, class_pattern=SETUP_WINDOW_CLASS) -> list[str]:
+    def visible_windows(self, class_pattern: str) -> list[str]:
         out = self.xdotool("search", "--onlyvisible", "--class", class_pattern)
         return [w for w in out.split() if w]
 
@@ -560,11 +567,12 @@ def _wine_version() -> str:
 
 
 def _cache_root() -> Path:
-    base = os.environ.get("XDG_CACHE_HOME") or os.path.join(os.path.expanduser("~"), ".cache")
+    base = os.environ.get("SETUP_E2E_CACHE") or os.path.join(
+        os.environ.get("XDG_CACHE_HOME") or os.path.join(os.path.expanduser("~"), ".cache"), "lanzhou-e2e")
     recipe = "\n".join([_wine_version(), BOOT_WINE, WINE_DLL_OVERRIDES, FONT_REPLACEMENTS])
     key = hashlib.sha256(recipe.encode()).hexdigest()[:16]
     version = re.sub(r"[^A-Za-z0-9.]+", "-", _wine_version())
-    return Path(base) / "lanzhou-e2e" / f"{version}-{key}"
+    return Path(base) / f"{version}-{key}"
 
 
 def _boot_template(target: Path):
@@ -602,64 +610,60 @@ def prefix_template() -> Path:
     return template
 
 
-def _same_entry(a: os.stat_result, b: os.stat_result) -> bool:
-    return a.st_size == b.st_size and a.st_mtime_ns == b.st_mtime_ns
+def _remove(path):
+    path = Path(path)
+    if path.is_dir() and not path.is_symlink():
+        shutil.rmtree(path)
+    elif path.exists() or path.is_symlink():
+        path.unlink()
 
 
-def _sync_tree(source: Path, target: Path, changed: list | None = None, relative: str = ""):
-    """Makes target a copy of source, copying only what differs (size or time); with
-    `changed` it only lists (relative paths of files in target that differ or are new)."""
-    if changed is None:
-        target.mkdir(exist_ok=True)
-    wanted = {e.name: e for e in os.scandir(source)}
-    for entry in list(os.scandir(target)) if target.is_dir() else []:
+def _same_file(a, b) -> bool:
+    """Both regular files of the same size and time: a copy that no run has touched."""
+    try:
+        first, second = os.lstat(a), os.lstat(b)
+    except FileNotFoundError:
+        return False
+    regular = stat.S_ISREG
+    return (regular(first.st_mode) and regular(second.st_mode) and first.st_size == second.st_size
+            and first.st_mtime_ns == second.st_mtime_ns)
+
+
+def copy_tree_changes(source: Path, target: Path):
+    """Makes target an exact copy of source, copying only the entries that differ: a prefix
+    copy after a test costs what the test's runs changed, not the prefix's 700 MB."""
+    target.mkdir(exist_ok=True)
+    wanted = {entry.name: entry for entry in os.scandir(source)}
+    for entry in os.scandir(target):
         if entry.name not in wanted:
-            if changed is not None:
-                if entry.is_dir(follow_symlinks=False):
-                    _list_new(Path(entry.path), relative + entry.name + "/", changed)
-                else:
-                    changed.append(relative + entry.name)
-            elif entry.is_dir(follow_symlinks=False):
-                shutil.rmtree(entry.path)
-            else:
-                os.unlink(entry.path)
+            _remove(entry.path)
     for name, entry in wanted.items():
         there = target / name
         if entry.is_symlink():
-            if changed is None and (not there.is_symlink() or os.readlink(there) != os.readlink(entry.path)):
-                if there.is_dir() and not there.is_symlink():
-                    shutil.rmtree(there)
-                elif there.exists() or there.is_symlink():
-                    there.unlink()
-                os.symlink(os.readlink(entry.path), there)
+            link = os.readlink(entry.path)
+            if not (there.is_symlink() and os.readlink(there) == link):
+                _remove(there)
+                os.symlink(link, there)
         elif entry.is_dir(follow_symlinks=False):
-            if changed is None and (there.is_symlink() or (there.exists() and not there.is_dir())):
-                there.unlink()
-            if changed is None or there.is_dir():
-                _sync_tree(Path(entry.path), there, changed, relative + name + "/")
-        else:
-            try:
-                current = there.lstat()
-                same = not there.is_symlink() and there.is_file() and _same_entry(current, entry.stat())
-            except FileNotFoundError:
-                same = False
-            if same:
-                continue
-            if changed is not None:
-                if there.is_file():
-                    changed.append(relative + name)
-                continue
-            if there.is_dir() and not there.is_symlink():
-                shutil.rmtree(there)
+            if there.is_symlink() or (there.exists() and not there.is_dir()):
+                _remove(there)
+            copy_tree_changes(Path(entry.path), there)
+        elif not _same_file(entry.path, there):
+            _remove(there)
             shutil.copy2(entry.path, there, follow_symlinks=False)
 
 
-def _list_new(folder: Path, relative: str, changed: list):
-    for entry in os.scandir(folder):
-        if entry.is_dir(follow_symlinks=False):
-            _list_new(Path(entry.path), relative + entry.name + "/", changed)
-        else:
-            changed.append(relative + entry.name)
+def changed_files(source: Path, target: Path) -> list[str]:
+    """Relative paths (with /) of the regular files in target that source lacks or holds
+    otherwise."""
+    changed = []
+    for folder, _, names in os.walk(target):
+        for name in names:
+            path = Path(folder) / name
+            relative = path.relative_to(target)
+            if not path.is_symlink() and not _same_file(source / relative, path):
+                changed.append(relative.as_posix())
+    return sorted(changed)
 
 
 class WinePrefix:
@@ -692,9 +696,8 @@ class WinePrefix:
         return set(os.listdir(self.temp_dir)) if self.temp_dir.is_dir() else set()
 
     def written_files(self) -> list[str]:
-        changed: list[str] = []
-        _sync_tree(self.template / "drive_c", self.path / "drive_c", changed)
-        return sorted("C:\\" + c.replace("/", "\\") for c in changed)
+        changed = changed_files(self.template / "drive_c", self.path / "drive_c")
+        return ["C:\\" + path.replace("/", "\\") for path in changed]
 
     def wine(self, *args, timeout=TOOL_TIMEOUT_S, env=None) -> subprocess.CompletedProcess:
         """A Wine tool in this prefix; output goes through files, since Wine's helper
@@ -756,8 +759,9 @@ def _prefix_slot(prefix_template):
 
 @pytest.fixture
 def wine_prefix(_prefix_slot, prefix_template, display):
-    _sync_tree(prefix_template, _prefix_slot)
     prefix = WinePrefix(_prefix_slot, prefix_template, display)
+    prefix.stop()  # a server left by an interrupted session would write into the copy
+    copy_tree_changes(prefix_template, _prefix_slot)
     prefix.start_server()
     yield prefix
     prefix.stop()
@@ -799,13 +803,16 @@ def sample_folders(tmp_path):
     return config, payload
 
 
-@pytest.fixture
-def make_package(tmp_path, wine_prefix):
-    if not SETUP_EXE.is_file():
-        pytest.fail(f"no setup.exe at {SETUP_EXE} (is the build complete?)")
-    if not RESOURCE_WRITER.is_file():
-        pytest.fail(f"no resource_writer.exe at {RESOURCE_WRITER}")
+@pytest.fixture(scope="session")
+def _built_programs():
+    # Once per session, before any prefix is copied: a missing build fails every case at once.
+    for path, what in ((SETUP_EXE, "SETUP_E2E_BUILD"), (RESOURCE_WRITER, "SETUP_E2E_TOOLS_BUILD")):
+        if not path.is_file():
+            pytest.fail(f"no {path.name} at {path} (is the build complete? {what} names the folder)")
 
+
+@pytest.fixture
+def make_package(_built_programs, tmp_path, wine_prefix):
     def make(name="installer", config=None, payload=None, mode="vuq-1", switches=(), tail=True):
         exe = tmp_path / "packages" / name / "setup.exe"
         exe.parent.mkdir(parents=True, exist_ok=True)
@@ -856,8 +863,10 @@ class SetupRun:
     _TIMEOUT_EXIT = 124
 
     def __init__(self, prefix: WinePrefix, display: Display, exe: Path, args, env, cwd, trace,
-                 limit, run_dir: Path, artifact: str):
+                 limit, run_dir: Path, artifact: str, window_class: str | None):
         self.prefix, self.display, self.exe = prefix, display, exe
+        # Wine names a window's X class after the program file.
+        self.window_class = window_class or f"^{re.escape(exe.name)}$"
         self.cwd = Path(cwd) if cwd else exe.parent
         self.run_dir, self.artifact, self.traced = run_dir, artifact, trace
         self.window: str | None = None
@@ -883,12 +892,12 @@ class SetupRun:
     def running(self) -> bool:
         return self._process.poll() is None
 
-    def wait_for_window(self, timeout=SHOW_WAIT_S, caption=None) -> str | None:
+    def wait_for_window(self, timeout=SHOW_WAIT_S, caption=None, window_class=None) -> str | None:
         """The program's first visible window (with that caption, if given); None when none
         shows within the time or the program ends first."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
-            for window in self.display.visible_windows():
+            for window in self.display.visible_windows(window_class or self.window_class):
                 if caption is None or self.display.window_name(window) == caption:
                     if self.window is None:
                         self.window = window
@@ -897,6 +906,9 @@ class SetupRun:
                 return None
             time.sleep(0.1)
         return None
+
+    def windows(self) -> list[tuple[str, str]]:
+        return [(w, self.display.window_name(w)) for w in self.display.visible_windows(self.window_class)]
 
     def _target(self, window):
         target = window or self.window
@@ -911,15 +923,20 @@ class SetupRun:
         self.display.xdotool("windowfocus", "--sync", self._target(window))
 
     def type_text(self, text: str, window=None):
-        self.focus(window)
+        """Types into the given window, else into the one that has the focus."""
+        if window is not None:
+            self.focus(window)
         self.display.xdotool("type", "--delay", "30", text, check=True)
 
     def press(self, *keys: str, window=None):
-        self.focus(window)
+        """Presses keys in the given window, else in the one that has the focus."""
+        if window is not None:
+            self.focus(window)
         self.display.xdotool("key", *keys, check=True)
 
     def close_window(self, window=None):
-        self.press("alt+F4", window=window)
+        """Alt+F4 into the window (default: the program's first), as a user closes it."""
+        self.press("alt+F4", window=self._target(window))
 
     def screenshot(self, label: str = "") -> Path:
         name = self.artifact + (f".{_artifact_name(label)}" if label else "")
@@ -971,11 +988,12 @@ def start_setup(wine_prefix, display, tmp_path, request):
     for old in [*ARTIFACTS.glob(f"{test_artifact}.png"), *ARTIFACTS.glob(f"{test_artifact}.*.png")]:
         old.unlink()
 
-    def start(package, *args, env=None, cwd=None, trace=False, limit=RUN_LIMIT_S) -> SetupRun:
+    def start(package, *args, env=None, cwd=None, trace=False, limit=RUN_LIMIT_S,
+              window_class=None) -> SetupRun:
         exe = package.exe if isinstance(package, Package) else Path(package)
         artifact = test_artifact + (f".{len(runs) + 1}" if runs else "")
         run = SetupRun(wine_prefix, display, exe, args, env, cwd, trace, limit,
-                       tmp_path / "runs" / str(len(runs) + 1), artifact)
+                       tmp_path / "runs" / str(len(runs) + 1), artifact, window_class)
         runs.append(run)
         return run
 
@@ -987,8 +1005,9 @@ def start_setup(wine_prefix, display, tmp_path, request):
 @pytest.fixture
 def run_setup(start_setup):
     def run(package, *args, env=None, cwd=None, trace=False, limit=RUN_LIMIT_S,
-            show_wait=SHOW_WAIT_S, close=True, interact=None) -> RunResult:
-        setup = start_setup(package, *args, env=env, cwd=cwd, trace=trace, limit=limit)
+            show_wait=SHOW_WAIT_S, close=True, interact=None, window_class=None) -> RunResult:
+        setup = start_setup(package, *args, env=env, cwd=cwd, trace=trace, limit=limit,
+                            window_class=window_class)
         window = setup.wait_for_window(show_wait)
         if window is None and setup.running():
             setup.wait_end(max(0.0, limit - show_wait))

@@ -5,8 +5,8 @@ import os
 
 import pytest
 
-from conftest import (Display, WinePrefix, WineTrace, _sync_tree, gbk, parse_ini_gbk,
-                      parse_reg_export, read_uninst_ini, write_gbk_ini)
+from conftest import (Display, WinePrefix, WineTrace, changed_files, copy_tree_changes, gbk,
+                      parse_ini_gbk, parse_reg_export, read_uninst_ini, write_gbk_ini)
 
 INI_TEXT = (
     "[Uninstall]\r\n"
@@ -136,17 +136,17 @@ def test_prefix_copy_makes_the_target_equal_and_lists_what_differs(tmp_path):
     (source / "drive_c" / "kept.txt").write_text("kept")
     (source / "dosdevices").mkdir()
     os.symlink("../drive_c", source / "dosdevices" / "c:")
-    _sync_tree(source, target)
+    copy_tree_changes(source, target)
 
     (target / "drive_c" / "windows" / "win.ini").write_text("changed by a run")
     (target / "drive_c" / "new").mkdir()
     (target / "drive_c" / "new" / "file.txt").write_text("new")
     (target / "drive_c" / "kept.txt").unlink()
-    changed = []
-    _sync_tree(source / "drive_c", target / "drive_c", changed)
-    assert sorted(changed) == ["new/file.txt", "windows/win.ini"]
+    (target / "dosdevices" / "c:").unlink()
+    os.symlink("/elsewhere", target / "dosdevices" / "c:")
+    assert changed_files(source / "drive_c", target / "drive_c") == ["new/file.txt", "windows/win.ini"]
 
-    _sync_tree(source, target)
+    copy_tree_changes(source, target)
     assert (target / "drive_c" / "windows" / "win.ini").read_text() == "template"
     assert (target / "drive_c" / "kept.txt").read_text() == "kept"
     assert not (target / "drive_c" / "new").exists()

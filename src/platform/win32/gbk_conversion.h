@@ -10,5 +10,9 @@ constexpr unsigned gbk_code_page = 936;
 // Every byte of the text, embedded zeros included; empty when conversion fails.
 std::wstring gbk_to_wide(const Text& text);
 
-// Characters that GBK cannot hold become the code page's default character.
+// Empty when the text is empty or holds a character that GBK cannot hold: such a
+// text is never passed on in a changed spelling.
 Text wide_to_gbk(const std::wstring& text);
+
+// True when every character of the text has a GBK form.
+bool converts_to_gbk(const std::wstring& text);

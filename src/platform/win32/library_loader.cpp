@@ -25,36 +25,51 @@ bool file_content_is(HANDLE file, const std::uint8_t* expected, std::size_t expe
   return true;
 }
 
-// A drive path (C:\...) or a UNC path (\\server\...): a bare name would send the
-// loader searching.
-bool is_full_path(const std::wstring& path) {
-  const bool drive = path.size() >= 3 && ((path[0] >= L'A' && path[0] <= L'Z') || (path[0] >= L'a' && path[0] <= L'z')) &&
-                     path[1] == L':' && path[2] == L'\\';
-  const bool unc = path.size() >= 3 && path[0] == L'\\' && path[1] == L'\\';
-  return drive || unc;
+// A drive path ("C:\...") or a share ("\\server\..."): a bare or relative name would be
+// looked up along the search path, not at the file whose bytes were checked.
+bool is_absolute_path(const std::wstring& path) {
+  if (path.size() >= 3 && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/')) return true;
+  return path.size() >= 2 && path[0] == L'\\' && path[1] == L'\\';
+}
+
+using SetDefaultDllDirectoriesFunction = BOOL(WINAPI*)(DWORD);
+
+// The file itself by its path; its own dependencies (bcrypt.dll, ...) from System32
+// only, never from the folder it stands in, which is the temp folder anyone can write to.
+HMODULE load_with_system32_dependencies(const std::wstring& path) {
+  return LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
 }
 
 }  // namespace
 
+bool limit_library_search_to_system32() {
+  // Drops the current directory from the search on every system, also where the call
+  // below is missing (Windows 7 without KB2533623).
+  SetDllDirectoryW(L"");
+  // Bound at run time so the program still starts on such a system.
+  HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+  if (kernel == nullptr) return false;
+  auto set_default_directories = reinterpret_cast<SetDefaultDllDirectoriesFunction>(
+      reinterpret_cast<void (*)()>(GetProcAddress(kernel, "SetDefaultDllDirectories")));
+  return set_default_directories != nullptr && set_default_directories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+}
+
 LibraryHandle load_verified_library(const Text& full_path, const std::uint8_t* expected,
                                     std::size_t expected_size) {
   const std::wstring path = gbk_to_wide(full_path);
+  if (!is_absolute_path(path)) return 0;
   // Read sharing only: nobody can rewrite the file between the check and the mapping.
   const UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                      FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return 0;
   if (!file_content_is(file.get(), expected, expected_size)) return 0;
-  HMODULE module = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-  return reinterpret_cast<LibraryHandle>(module);
+  return reinterpret_cast<LibraryHandle>(load_with_system32_dependencies(path));
 }
 
 LibraryHandle load_library_at_path(const Text& full_path) {
   const std::wstring path = gbk_to_wide(full_path);
-  if (!is_full_path(path)) return 0;
-  // The file itself by its path; what it imports from System32 only, never from the
-  // folder it was written to.
-  HMODULE module = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-  return reinterpret_cast<LibraryHandle>(module);
+  if (!is_absolute_path(path)) return 0;
+  return reinterpret_cast<LibraryHandle>(load_with_system32_dependencies(path));
 }
 
 void* library_function(LibraryHandle library, const char* name) {

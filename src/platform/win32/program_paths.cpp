@@ -4,6 +4,7 @@
 
 #include "platform/program.h"
 #include "platform/win32/gbk_conversion.h"
+#include "platform/win32/gbk_path.h"
 
 namespace {
 
@@ -21,18 +22,23 @@ std::wstring module_path() {
   }
 }
 
+// The form of the module path that GBK can spell, so the directory and the file name
+// always come from the same spelling; empty when there is none.
+std::wstring gbk_module_path() { return gbk_expressible_path(module_path()); }
+
 std::size_t last_separator(const std::wstring& path) { return path.find_last_of(L"\\/"); }
 
 }  // namespace
 
 Text program_directory() {
-  const std::wstring path = module_path();
+  const std::wstring path = gbk_module_path();
   const std::size_t separator = last_separator(path);
   return separator == std::wstring::npos ? Text() : wide_to_gbk(path.substr(0, separator));
 }
 
 Text program_file_name() {
-  const std::wstring path = module_path();
+  const std::wstring path = gbk_module_path();
+  if (path.empty()) return {};
   const std::size_t separator = last_separator(path);
   return wide_to_gbk(separator == std::wstring::npos ? path : path.substr(separator + 1));
 }

@@ -46,32 +46,51 @@ TEST(ProgramPathsChild, ReportsItsLocation) {
   ASSERT_TRUE(write_whole_file(wide_to_gbk(report), to_bytes(program_directory() + "|" + program_file_name())));
 }
 
-using ProgramCopyTest = ScratchDirectoryTest;
+class ProgramCopyTest : public ScratchDirectoryTest {
+ protected:
+  // Runs a copy of this executable at copy; its report "directory|file name".
+  Text run_copy(const std::wstring& copy) {
+    wchar_t own[MAX_PATH + 1] = {};
+    EXPECT_GT(GetModuleFileNameW(nullptr, own, MAX_PATH + 1), 0u);
+    EXPECT_TRUE(CopyFileW(own, copy.c_str(), FALSE));
+    const Text report = in_root("report.txt");
+    EXPECT_TRUE(SetEnvironmentVariableW(location_report_variable, gbk_to_wide(report).c_str()));
+
+    std::wstring command = L"\"" + copy + L"\" --gtest_filter=ProgramPathsChild.*";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    EXPECT_TRUE(CreateProcessW(copy.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               nullptr, &startup, &process));
+    WaitForSingleObject(process.hProcess, 60000);
+    DWORD exit_code = 1;
+    GetExitCodeProcess(process.hProcess, &exit_code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    SetEnvironmentVariableW(location_report_variable, nullptr);
+    EXPECT_EQ(exit_code, 0u);
+    return to_text(read_whole_file(report));
+  }
+};
 
 TEST_F(ProgramCopyTest, ChineseFolderAndNameOfACopy) {
-  const std::wstring copy = wide_root() + L"\\安装程序.exe";
-  wchar_t own[MAX_PATH + 1] = {};
-  ASSERT_GT(GetModuleFileNameW(nullptr, own, MAX_PATH + 1), 0u);
-  ASSERT_TRUE(CopyFileW(own, copy.c_str(), FALSE));
-  const Text report = in_root("report.txt");
-  ASSERT_TRUE(SetEnvironmentVariableW(location_report_variable, gbk_to_wide(report).c_str()));
-
-  std::wstring command = L"\"" + copy + L"\" --gtest_filter=ProgramPathsChild.*";
-  STARTUPINFOW startup{};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION process{};
-  ASSERT_TRUE(CreateProcessW(copy.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                             nullptr, &startup, &process));
-  WaitForSingleObject(process.hProcess, 60000);
-  DWORD exit_code = 1;
-  GetExitCodeProcess(process.hProcess, &exit_code);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  SetEnvironmentVariableW(location_report_variable, nullptr);
-  ASSERT_EQ(exit_code, 0u);
-
   const Text gbk_program_name = "\xb0\xb2\xd7\xb0\xb3\xcc\xd0\xf2.exe";  // 安装程序.exe
-  EXPECT_EQ(to_text(read_whole_file(report)), root_ + "|" + gbk_program_name);
+  EXPECT_EQ(run_copy(wide_root() + L"\\安装程序.exe"), root_ + "|" + gbk_program_name);
+}
+
+// GBK has no ö: the copy names itself by the short form of its path, which names the
+// same file, never by a spelling such as "Jorg" that names another.
+TEST_F(ProgramCopyTest, AFolderAndNameOutsideGbkAreGivenInTheirShortForm) {
+  const std::wstring folder = wide_root() + L"\\Jörg Downloads";
+  ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+  const std::wstring copy = folder + L"\\Jörg 安装程序.exe";
+  const Text report = run_copy(copy);
+  const std::size_t bar = report.find('|');
+  ASSERT_NE(bar, Text::npos) << report;
+  const Text path = report.substr(0, bar) + "\\" + report.substr(bar + 1);
+  wchar_t long_form[MAX_PATH + 1] = {};
+  ASSERT_GT(GetLongPathNameW(gbk_to_wide(path).c_str(), long_form, MAX_PATH + 1), 0u) << path;
+  EXPECT_EQ(_wcsicmp(long_form, copy.c_str()), 0);
 }
 
 // The routine leaves a mark in a file, since it runs in the ending child process.
