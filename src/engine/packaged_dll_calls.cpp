@@ -1,5 +1,7 @@
 #include "engine/packaged_dll_calls.h"
 
+#include <new>
+
 #include "engine/dll_parameters.h"
 #include "engine/engine_texts.h"
 #include "package/setup_state.h"
@@ -51,7 +53,11 @@ void run_startup_dll_calls() {
   const Text folder = plugin_folder();
   if (!folder.empty()) create_directory(folder);
   if (images_file.empty()) return;
-  for (const PackagedDllCall& call : packaged_dll_calls(images_file, settings_file)) {
-    invoke_packaged_dll_function(call);
+  try {
+    for (const PackagedDllCall& call : packaged_dll_calls(images_file, settings_file)) {
+      invoke_packaged_dll_function(call);
+    }
+  } catch (const std::bad_alloc&) {
+    // Pieces too big to hold are passed over like any other failure: the start-up goes on.
   }
 }
