@@ -1,5 +1,6 @@
 #include "package/startup.h"
 
+#include "engine/packaged_dll_calls.h"
 #include "package/archiver_library.h"
 #include "package/finish_options.h"
 #include "package/install_settings.h"
@@ -80,6 +81,7 @@ void handle_window_created() {
   init_wizard_ui();
   register_quit_cleanup([] { delete_work_dir(setup_state()); });
   const int mode = prepare_setup_state();
+  run_startup_dll_calls();
   SetupState& state = setup_state();
 
   if (mode == mode_uninstall && state.arguments.size() != 1) {

@@ -34,6 +34,24 @@ Bytes concat_bytes(std::initializer_list<const Bytes*> parts) {
   return out;
 }
 
+std::vector<Bytes> split_bytes(const Bytes& data, const Bytes& separator) {
+  std::vector<Bytes> pieces;
+  if (data.empty()) return pieces;
+  if (separator.empty()) {
+    pieces.push_back(data);
+    return pieces;
+  }
+  const std::boyer_moore_horspool_searcher searcher(separator.begin(), separator.end());
+  auto from = data.begin();
+  while (from != data.end()) {
+    const auto hit = std::search(from, data.end(), searcher);
+    pieces.emplace_back(from, hit);
+    if (hit == data.end()) break;
+    from = hit + static_cast<std::ptrdiff_t>(separator.size());
+  }
+  return pieces;
+}
+
 Bytes replace_bytes(const Bytes& data, const Bytes& pattern, const Bytes& replacement) {
   if (pattern.empty()) return data;
   Bytes out;

@@ -25,6 +25,11 @@ Text to_text(const Bytes& data);
 
 Bytes concat_bytes(std::initializer_list<const Bytes*> parts);
 
+// The stretches between separators, in order: data without a separator is one piece,
+// a leading separator gives an empty first piece and adjacent ones an empty piece
+// between them; a trailing separator adds none, and empty data gives none.
+std::vector<Bytes> split_bytes(const Bytes& data, const Bytes& separator);
+
 // Every occurrence replaced, scanning from the start; the scan resumes behind each
 // inserted replacement, so a replacement is never scanned again. An empty pattern
 // changes nothing; an empty replacement deletes the occurrences.

@@ -14,6 +14,8 @@ PRODUCT_CAPTION = SAMPLE_PRODUCT + SAMPLE_VERSION
 # and so names the window with nothing.
 NO_SETTINGS_CAPTION = ""
 ARCHIVER_LIBRARY = "7-zip32.dll"
+# Made at every start, in every mode, for the packaged DLLs; no work directory.
+PLUGIN_FOLDER = "vuq_dll"
 
 # Maker arguments of each package kind; "ini_beside" puts data.ini next to setup.exe, where
 # an installer without the resource finds its settings.
@@ -67,7 +69,8 @@ def work_directory_problems(result, package, wine_prefix, expected):
     traced_temp = result.trace.temp_folder()
     if traced_temp is None or traced_temp.rstrip("\\").lower() != wine_prefix.temp_windows.lower():
         return [f"the trace shows the temp folder {traced_temp!r}, expected {wine_prefix.temp_windows!r}"]
-    made = result.trace.directories_made_in(wine_prefix.temp_windows)
+    made = [d for d in result.trace.directories_made_in(wine_prefix.temp_windows)
+            if d.rsplit("\\", 1)[-1].lower() != PLUGIN_FOLDER]
     if expected == NONE:
         return [f"a work directory was made: {made}"] if made else []
     if len(made) != 1:
@@ -111,7 +114,9 @@ def test_startup_road(case, kind, window, caption, work_dir, args, package_of_ki
 
     if work_dir is not UNCHECKED:
         problems += work_directory_problems(result, package, wine_prefix, work_dir)
-    left = result.temp_after - result.temp_before - {ARCHIVER_LIBRARY}
+    if PLUGIN_FOLDER not in result.temp_after:
+        problems.append(f"no plug-in folder {PLUGIN_FOLDER} in the temp folder")
+    left = result.temp_after - result.temp_before - {ARCHIVER_LIBRARY, PLUGIN_FOLDER}
     if left:
         problems.append(f"left in the temp folder: {sorted(left)}")
 

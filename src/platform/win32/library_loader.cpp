@@ -34,6 +34,12 @@ bool is_absolute_path(const std::wstring& path) {
 
 using SetDefaultDllDirectoriesFunction = BOOL(WINAPI*)(DWORD);
 
+// The file itself by its path; its own dependencies (bcrypt.dll, ...) from System32
+// only, never from the folder it stands in, which is the temp folder anyone can write to.
+HMODULE load_with_system32_dependencies(const std::wstring& path) {
+  return LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+}
+
 }  // namespace
 
 bool limit_library_search_to_system32() {
@@ -57,10 +63,13 @@ LibraryHandle load_verified_library(const Text& full_path, const std::uint8_t* e
                                      FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return 0;
   if (!file_content_is(file.get(), expected, expected_size)) return 0;
-  // Its own dependencies (bcrypt.dll, ...) come from System32 only, never from the
-  // folder the library stands in, which is the temp folder anyone can write to.
-  HMODULE module = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-  return reinterpret_cast<LibraryHandle>(module);
+  return reinterpret_cast<LibraryHandle>(load_with_system32_dependencies(path));
+}
+
+LibraryHandle load_library_at_path(const Text& full_path) {
+  const std::wstring path = gbk_to_wide(full_path);
+  if (!is_absolute_path(path)) return 0;
+  return reinterpret_cast<LibraryHandle>(load_with_system32_dependencies(path));
 }
 
 void* library_function(LibraryHandle library, const char* name) {
