@@ -12,7 +12,8 @@ from dataclasses import dataclass, field
 
 import pytest
 
-from conftest import BUILD, SAMPLE_PRODUCT, SAMPLE_VERSION, gbk
+from conftest import SAMPLE_PRODUCT, SAMPLE_VERSION, gbk
+from e2e_helpers.settings import BUILD
 
 RECORDING_DLL = BUILD / "tests" / "windows" / "recording_dll" / "recording_dll.dll"
 PLUGIN_FOLDER = "vuq_dll"
