@@ -18,6 +18,8 @@ from conftest import SAMPLE_PRODUCT, SAMPLE_VERSION, decode_debugstr
 CREATE_FILE = re.compile(r'trace:file:CreateFileW L"((?:[^"\\]|\\.)*)"(.*)')
 
 ARCHIVER_LIBRARY = "7-zip32.dll"
+# Made in the temp folder at every start for the packaged DLLs; no work directory.
+PLUGIN_FOLDER = "vuq_dll"
 TEMPLATE_CAPTION = "安装程序"
 # The configuration was unpacked and read: the window is named after the sample product.
 PRODUCT_CAPTION = SAMPLE_PRODUCT + SAMPLE_VERSION
@@ -50,7 +52,8 @@ def copied_to(package, wine_prefix, windows_folder):
 
 def work_directory_problems(result, temp_windows):
     """The configuration unpacked into one work directory of that temp folder, gone at the end."""
-    made = result.trace.directories_made_in(temp_windows) if result.trace else []
+    made = [d for d in (result.trace.directories_made_in(temp_windows) if result.trace else [])
+            if d.rsplit("\\", 1)[-1].lower() != PLUGIN_FOLDER]
     if len(made) != 1:
         return [f"work directories made in {temp_windows}: {made}, expected 1"]
     problems = []
@@ -89,7 +92,7 @@ def test_program_folder_outside_gbk(case, args, window, installer, run_setup, wi
         problems.append(f"caption {result.caption!r}, expected {PRODUCT_CAPTION!r}")
     # The mode field was read from the program's own file: the configuration was unpacked.
     problems += work_directory_problems(result, wine_prefix.temp_windows)
-    left = result.temp_after - result.temp_before - {ARCHIVER_LIBRARY}
+    left = result.temp_after - result.temp_before - {ARCHIVER_LIBRARY, PLUGIN_FOLDER}
     if left:
         problems.append(f"left in the temp folder: {sorted(left)}")
     assert not problems, "; ".join(problems)
@@ -113,7 +116,7 @@ def test_temp_folder_outside_gbk(installer, run_setup, wine_prefix):
         problems.append(f"no write of {ARCHIVER_LIBRARY} traced")
     else:
         problems += work_directory_problems(result, used)
-    left = sorted(p.name for p in temp.iterdir() if p.name != ARCHIVER_LIBRARY)
+    left = sorted(p.name for p in temp.iterdir() if p.name not in (ARCHIVER_LIBRARY, PLUGIN_FOLDER))
     if left:
         problems.append(f"left in {OUTSIDE_GBK_TEMP}: {left}")
     stray = [p for p in ("C:\\data.7z", "C:\\data.ini") if wine_prefix.unix_path(p).exists()]

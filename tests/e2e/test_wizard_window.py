@@ -10,7 +10,7 @@ import time
 
 import pytest
 
-from conftest import REPO
+from conftest import REPO, gbk
 
 MAKE_SKIN = REPO / "tools" / "sample_skin" / "make_sample_skin.py"
 # Flat colours for the install button's three looks, told apart by one pixel.
@@ -49,6 +49,10 @@ def near(colour, wanted):
 @pytest.fixture
 def skinned_package(make_package, sample_folders):
     config, payload = sample_folders
+    # Without a licence the start-up moves the licence box and its label out of view.
+    name = gbk("自述文本_开始")
+    with open(config / "data.ini", "ab") as out:
+        out.write(name + b"\x01" + gbk("测试许可协议。") + name + b"end\r\n")
     subprocess.run([str(MAKE_SKIN), str(config / "zof.skn"), "--colours",
                     ",".join(hex_colour(c) for c in (NORMAL, HOVER, PRESSED))], check=True)
     return make_package("skinned", config=config, payload=payload)

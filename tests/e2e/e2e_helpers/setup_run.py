@@ -162,8 +162,14 @@ class SetupRun:
         x, y = int(geometry["X"]), int(geometry["Y"])
         width, height = int(geometry["WIDTH"]), int(geometry["HEIGHT"])
         offset = {"yes": -32, "no": 37}[answer]
-        self.display.xdotool("mousemove", "--sync", str(x + width // 2 + offset), str(y + height - 22),
-                             "click", "1", check=True)
+        # Without a window manager the box is not active when it appears, and a click that
+        # activates it may be spent on that: click again while the same box stays open.
+        for _ in range(3):
+            self.display.xdotool("mousemove", str(x + width // 2 + offset), str(y + height - 22),
+                                 "click", "1", check=True)
+            time.sleep(0.5)
+            if box not in self.display.visible_windows(self.window_class):
+                break
         return box
 
     def screenshot(self, label: str = "") -> Path:
