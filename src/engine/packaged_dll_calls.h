@@ -1,7 +1,7 @@
 #pragma once
 // The package's own DLLs, each written to the plug-in folder, loaded and one of its
 // functions called, at every start. Nothing of the outcome is reported or used.
-#include "engine/dll_call_pieces.h"
+#include "engine/dll_call_entries.h"
 
 // Reads VUQDLL.db and VUQDLL_s.ini of the work directory, creates the plug-in folder
 // and runs the calls one after the other.

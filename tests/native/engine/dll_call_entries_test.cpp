@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/dll_call_pieces.h"
+#include "engine/dll_call_entries.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/dll_call_pieces.h"
+#include "engine/dll_call_entries.h"
 
 #include "engine/engine_texts.h"
 #include <utility>
