@@ -1,5 +1,6 @@
 #include "package/install_settings_loader.h"
 
+#include "package/finish_options.h"
 #include "package/install_controls.h"
 #include "package/install_directory_offer.h"
 #include "package/install_setting.h"
@@ -7,6 +8,8 @@
 #include "package/licence_text.h"
 #include "package/package_lists_loader.h"
 #include "package/package_texts.h"
+#include "package/run_command_list.h"
+#include "package/shortcut_records.h"
 #include "package/true_text.h"
 #include "platform/registry.h"
 
@@ -37,4 +40,13 @@ void load_install_settings() {
   load_finish_options();
   load_run_lists();
   settings.registry_file = read_work_file(registry_list_file);
+}
+
+void release_install_settings() {
+  install_settings() = InstallSettings{};
+  interface_pictures() = InterfacePictures{};
+  shortcut_records().clear();
+  finish_options().clear();
+  after_extract_commands() = RunCommandList{};
+  uninstall_commands() = RunCommandList{};
 }

@@ -2,15 +2,12 @@
 
 #include "engine/packaged_dll_calls.h"
 #include "package/archiver_library.h"
-#include "package/finish_options.h"
-#include "package/install_settings.h"
+#include "package/install_settings_loader.h"
 #include "package/install_setup.h"
 #include "package/marker_fields.h"
 #include "package/package_texts.h"
 #include "package/package_variables.h"
-#include "package/run_command_list.h"
 #include "package/setup_state.h"
-#include "package/shortcut_records.h"
 #include "package/startup_options.h"
 #include "package/work_directory.h"
 #include "platform/files.h"
@@ -110,10 +107,5 @@ void handle_window_created() {
 
 void release_process_state() {
   setup_state() = SetupState{};
-  install_settings() = InstallSettings{};
-  interface_pictures() = InterfacePictures{};
-  shortcut_records().clear();
-  finish_options().clear();
-  after_extract_commands() = RunCommandList{};
-  uninstall_commands() = RunCommandList{};
+  release_install_settings();
 }

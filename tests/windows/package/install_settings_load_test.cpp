@@ -95,12 +95,7 @@ class LoadInstallSettingsTest : public WorkDirectoryTest {
   void SetUp() override {
     WorkDirectoryTest::SetUp();
     build_window_template();
-    install_settings() = InstallSettings{};
-    interface_pictures() = InterfacePictures{};
-    shortcut_records().clear();
-    finish_options().clear();
-    after_extract_commands() = RunCommandList{};
-    uninstall_commands() = RunCommandList{};
+    release_install_settings();
   }
   void TearDown() override {
     RegDeleteTreeW(HKEY_LOCAL_MACHINE, (std::wstring(uninstall_root) + L"设置测试产品").c_str());
