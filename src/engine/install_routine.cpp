@@ -12,6 +12,7 @@
 #include "package/install_settings.h"
 #include "package/package_texts.h"
 #include "package/setup_state.h"
+#include "package/work_directory.h"
 #include "package/trailing_backslash.h"
 #include "platform/program.h"
 #include "platform/ui/property_numbers.h"
@@ -92,8 +93,12 @@ void handle_install_now_click() {
   perform_install(archive_password);
   write_installed_file_list();
 
-  if (state.install_mode == install_mode_background || state.finish_page_flag == finish_page_end_program)
+  if (state.install_mode == install_mode_background || state.finish_page_flag == finish_page_end_program) {
+    // A start-up install ends here, before start-up could clear its work directory:
+    // the configuration it unpacked would stay in the temp folder at every run.
+    delete_work_dir(setup_state());
     end_program();
+  }
   const UnitId shadow = unit_named(shadow_window_name);
   redraw_unit(shadow);
   write_unit_property(shadow, shadow_repaint_property, repaint_request);
