@@ -80,11 +80,13 @@ void handle_install_now_click() {
   settings.install_path =
       strip_trailing_backslash(property_as_text(read_unit_property(unit_named(directory_field_name), edit_text_property)));
   if (!property_as_bool(read_unit_property(unit_named(licence_box_name), check_ticked_property))) return;
+  const SetupState& state = setup_state();
   if (settings.install_path.empty()) {
-    user_dialogs().message_box(empty_directory_message, window_caption(), MessageButtons::ok, MessageIcon::error);
+    // A background install has nobody to answer the box; its exit code says it stopped.
+    if (state.install_mode != install_mode_background)
+      user_dialogs().message_box(empty_directory_message, window_caption(), MessageButtons::ok, MessageIcon::error);
     return;
   }
-  const SetupState& state = setup_state();
   if (is_preview_only(state)) end_program();
 
   Text archive_password;

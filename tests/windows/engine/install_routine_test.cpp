@@ -111,6 +111,15 @@ TEST_F(InstallRoutineTest, RefusesAnEmptyDirectoryWithTheErrorBoxTitledWithTheCa
   EXPECT_TRUE(visible(install_button_name));
 }
 
+TEST_F(InstallRoutineTest, ABackgroundInstallRefusesAnEmptyDirectoryWithoutABox) {
+  setup_state().install_mode = g("后台安装");
+  set_licence(true);
+  set_field("");
+  handle_install_now_click();
+  EXPECT_TRUE(dialogs.message_boxes.empty());
+  EXPECT_FALSE(visible(progress_bar_name));
+}
+
 TEST_F(InstallRoutineTest, PreviewEndsBeforeThePasswordAndBeforePage3) {
   setup_state().arguments = {"test"};
   install_settings().password_digest = "d41d8cd98f00b204e9800998ecf8427e";
