@@ -2,6 +2,7 @@
 saves under Wine (tools/shell_link_writer) and on small hand-made links in the form Windows
 writes (a Unicode LocalBasePath, a common path suffix, ANSI string data)."""
 
+import os
 import struct
 import subprocess
 
@@ -110,3 +111,14 @@ def test_damaged_links_are_refused(case, data, message):
     with pytest.raises(ShellLinkError, match=message):
         parse_shell_link(data)
 
+
+
+def test_desktop_links_stay_inside_the_prefix(wine_prefix):
+    if not SHELL_LINK_WRITER.exists():
+        pytest.fail(f"{SHELL_LINK_WRITER} is not built")
+    desktop = f"C:\\users\\{wine_prefix.user}\\Desktop"
+    done = wine_prefix.wine(str(SHELL_LINK_WRITER), desktop + "\\e2e-desktop.lnk", r"C:\windows\notepad.exe")
+    assert done.returncode == 0, f"the writer failed ({done.returncode})"
+    folder = wine_prefix.unix_path(desktop)
+    assert not folder.is_symlink(), f"the desktop links to {os.readlink(folder)}"
+    assert (folder / "e2e-desktop.lnk").is_file()
