@@ -7,6 +7,7 @@
 #include "engine/install_password_prompt.h"
 #include "engine/install_picture.h"
 #include "engine/installed_file_list.h"
+#include "engine/shortcuts.h"
 #include "engine/uninstall_record.h"
 #include "package/archiver_bridge.h"
 #include "package/install_settings.h"
@@ -64,6 +65,7 @@ void perform_install(const Text& archive_password) {
                                               forward_extract_progress, Text(), archiver_message);
   write_unit_property(unit_named(progress_timer_name), timer_period_property, timer_stopped);
   if (!extracted) report_failed_extraction(archiver_message);
+  create_shortcuts();
   create_uninstaller();
   run_after_extract_commands();
   show_finish_page();

@@ -80,7 +80,12 @@ write_gbk_ini(path, text) (GBK, CRLF), read_uninst_ini(path) -> IniFile (GBK, th
 API's rules: case-insensitive names, first match wins, trimmed, one pair of quotes stripped),
 parse_reg_export(bytes) -> RegistryExport (values by key path, then by value name; the names
 compare case-insensitively), install_password_digest(text) -> the digest data.ini stores (md5 of
-the GBK bytes, lower-case hex), WineTrace, the constants (SAMPLE_PRODUCT, CONFIG_RESOURCE_TYPE, ...).
+the GBK bytes, lower-case hex), read_shell_link(path, code_page="cp1252") / parse_shell_link(bytes)
+-> ShellLink of a .lnk file (.target, .arguments, .working_directory, .description,
+.relative_path, .icon_location; None where the link has none; .target from the Unicode
+LocalBasePath, else the item list's long names, else the ANSI LocalBasePath: Wine writes
+Chinese only into the item list; ShellLinkError for damaged bytes), WineTrace, the constants
+(SAMPLE_PRODUCT, CONFIG_RESOURCE_TYPE, ...).
 
 WineTrace (run_setup(..., trace=True)): WINEDEBUG=+pid,+file of the program's own process, for
 what exists only during a run: .temp_folder(), .directories_made_in(folder),
@@ -103,6 +108,7 @@ from e2e_helpers.registry_export import RegistryExport, parse_reg_export
 from e2e_helpers.settings import (ARTIFACTS, BUILT_LIBRARY, CONFIG_RESOURCE_ID, CONFIG_RESOURCE_TYPE,
                                   END_WAIT_S, MAKE_PACKAGE, PAINT_WAIT_S, REPO, RESOURCE_WRITER,
                                   RUN_LIMIT_S, SAMPLE_ICON, SETUP_EXE, SHOW_WAIT_S, WINE)
+from e2e_helpers.shell_links import ShellLink, ShellLinkError, parse_shell_link, read_shell_link
 from e2e_helpers.setup_run import Package, RunResult, SetupRun, artifact_name
 from e2e_helpers.wine_prefix import TemplateError, WinePrefix, claim_prefix_slot, prefix_template as _template
 from e2e_helpers.wine_trace import WineTrace, debugstr_a, decode_debugstr
@@ -112,8 +118,8 @@ __all__ = [
     "CaseInsensitiveDict", "Display", "IniFile", "MapWatch", "Package", "RegistryExport",
     "RunResult", "SetupRun", "WinePrefix", "WineTrace", "changed_files", "copy_tree_changes",
     "debugstr_a", "decode_debugstr", "from_gbk", "gbk", "parse_ini_gbk", "parse_reg_export",
-    "read_uninst_ini", "write_gbk_ini", "install_password_digest", "CONFIG_RESOURCE_ID",
-    "CONFIG_RESOURCE_TYPE", "REPO",
+    "read_uninst_ini", "write_gbk_ini", "install_password_digest", "ShellLink", "ShellLinkError",
+    "parse_shell_link", "read_shell_link", "CONFIG_RESOURCE_ID", "CONFIG_RESOURCE_TYPE", "REPO",
     "SAMPLE_PRODUCT", "SAMPLE_VERSION", "SAMPLE_DATA_INI", "SAMPLE_PAYLOAD_TEXT", "WINE",
 ]
 
