@@ -84,8 +84,9 @@ the GBK bytes, lower-case hex), read_shell_link(path, code_page="cp1252") / pars
 -> ShellLink of a .lnk file (.target, .arguments, .working_directory, .description,
 .relative_path, .icon_location; None where the link has none; .target from the Unicode
 LocalBasePath, else the item list's long names, else the ANSI LocalBasePath: Wine writes
-Chinese only into the item list; ShellLinkError for damaged bytes), WineTrace, the constants
-(SAMPLE_PRODUCT, CONFIG_RESOURCE_TYPE, ...).
+Chinese only into the item list; ShellLinkError for damaged bytes), pixel(png, x, y) -> (r, g, b),
+near(colour, wanted, tolerance=16), window_origin(display, window) -> (x, y) on the screen, WineTrace,
+the constants (SAMPLE_PRODUCT, CONFIG_RESOURCE_TYPE, ...).
 
 WineTrace (run_setup(..., trace=True)): WINEDEBUG=+pid,+file of the program's own process, for
 what exists only during a run: .temp_folder(), .directories_made_in(folder),
@@ -109,6 +110,7 @@ from e2e_helpers.settings import (ARTIFACTS, BUILT_LIBRARY, CONFIG_RESOURCE_ID, 
                                   END_WAIT_S, MAKE_PACKAGE, PAINT_WAIT_S, REPO, RESOURCE_WRITER,
                                   RUN_LIMIT_S, SAMPLE_ICON, SETUP_EXE, SHOW_WAIT_S, WINE)
 from e2e_helpers.shell_links import ShellLink, ShellLinkError, parse_shell_link, read_shell_link
+from e2e_helpers.screen_pixels import near, pixel, window_origin
 from e2e_helpers.setup_run import Package, RunResult, SetupRun, artifact_name
 from e2e_helpers.wine_prefix import TemplateError, WinePrefix, claim_prefix_slot, prefix_template as _template
 from e2e_helpers.wine_trace import WineTrace, debugstr_a, decode_debugstr
@@ -119,7 +121,7 @@ __all__ = [
     "RunResult", "SetupRun", "WinePrefix", "WineTrace", "changed_files", "copy_tree_changes",
     "debugstr_a", "decode_debugstr", "from_gbk", "gbk", "parse_ini_gbk", "parse_reg_export",
     "read_uninst_ini", "write_gbk_ini", "install_password_digest", "ShellLink", "ShellLinkError",
-    "parse_shell_link", "read_shell_link", "CONFIG_RESOURCE_ID", "CONFIG_RESOURCE_TYPE", "REPO",
+    "parse_shell_link", "read_shell_link", "near", "pixel", "window_origin", "CONFIG_RESOURCE_ID", "CONFIG_RESOURCE_TYPE", "REPO",
     "SAMPLE_PRODUCT", "SAMPLE_VERSION", "SAMPLE_DATA_INI", "SAMPLE_PAYLOAD_TEXT", "WINE",
 ]
 

@@ -2,12 +2,18 @@
 uninstall record and uninst.exe in the prefix and ends with code 0; a failed extraction does
 not pass for a success."""
 
+import time
+
 import pytest
 
-from conftest import SAMPLE_DATA_INI, SAMPLE_PRODUCT, gbk, read_shell_link, read_uninst_ini, write_gbk_ini
+from conftest import (SAMPLE_DATA_INI, SAMPLE_PRODUCT, gbk, near, pixel, read_shell_link, read_uninst_ini,
+                      window_origin, write_gbk_ini)
 
 INSTALL_DIR = "C:\\Program Files\\" + SAMPLE_PRODUCT
 FILE_LIST_SECTION = gbk("卸载路径")
+FINISH_BUTTON = (474, 396)      # 四_按钮_完成安装, window-relative
+PLAIN_BUTTON = (30, 136, 229)   # the unskinned button
+PAINT_WAIT_S = 1.0
 
 # Desktop and start menu chosen, quick launch not; a record whose target is missing.
 SHORTCUT_DATA_INI = SAMPLE_DATA_INI.replace("基本组件勾选=真，假，真", "基本组件勾选=真，真，假") + f"""
@@ -121,4 +127,28 @@ def test_background_install_leaves_files_shortcuts_record_and_uninstaller(nested
         if name != SAMPLE_PRODUCT:
             problems.append(f"uninst.ini names the product {name!r}, expected {SAMPLE_PRODUCT!r}")
     problems += link_problems(wine_prefix)
+    assert not problems, "; ".join(problems)
+
+
+@pytest.mark.display
+def test_direct_install_shows_the_finish_page_first(sample_folders, make_package, start_setup, wine_prefix):
+    config, payload = sample_folders
+    setup = start_setup(make_package(config=config, payload=payload), "-jp")
+    window = setup.wait_for_window()
+    assert window, "the window did not show"
+    time.sleep(PAINT_WAIT_S)
+    shot = setup.screenshot()
+    problems = []
+    installed = wine_prefix.unix_path(INSTALL_DIR) / "hello.txt"
+    if not installed.is_file() or installed.read_bytes() != (payload / "hello.txt").read_bytes():
+        problems.append("hello.txt not installed before the window showed")
+    left, top = window_origin(setup.display, window)
+    colour = pixel(shot, left + FINISH_BUTTON[0], top + FINISH_BUTTON[1])
+    if not near(colour, PLAIN_BUTTON):
+        problems.append(f"the first page seen is not page 4: pixel {colour} at the finish button ({shot.name})")
+    setup.click(*FINISH_BUTTON)
+    code = setup.wait_end(10)
+    if code != 0:
+        problems.append(f"the finish button ended the program with {code}, expected 0")
+    setup.finish()
     assert not problems, "; ".join(problems)

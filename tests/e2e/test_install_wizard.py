@@ -4,12 +4,11 @@ holds the install, page 4 with a finish option whose target leaves a marker file
 
 Places are window-relative: the page units lie in a holder at (0, 264)."""
 
-import subprocess
 import time
 
 import pytest
 
-from conftest import gbk, write_gbk_ini
+from conftest import gbk, near, pixel, window_origin
 
 LICENCE_BOX = (32, 411)         # the tick of 一_选择框_许可协议
 CUSTOM_INSTALL = (504, 414)     # 一_超级按钮EX1
@@ -21,7 +20,6 @@ FINISH_BUTTON = (474, 396)      # 四_按钮_完成安装
 FIRST_FINISH_BOX = (39, 324)    # the tick of the first copy of 初始化的选择框
 PLAIN_BUTTON = (30, 136, 229)   # the unskinned button and a ticked box
 WHITE = (255, 255, 255)
-TOLERANCE = 16
 STEP_WAIT_S = 0.6
 INSTALL_WAIT_S = 30.0
 
@@ -58,17 +56,6 @@ WIZARD_SETTINGS = """
 """
 
 
-def pixel(path, x, y):
-    out = subprocess.run(["convert", str(path), "-format", f"%[fx:int(255*p{{{x},{y}}}.r)],"
-                          f"%[fx:int(255*p{{{x},{y}}}.g)],%[fx:int(255*p{{{x},{y}}}.b)]", "info:"],
-                         capture_output=True, text=True, check=True).stdout
-    return tuple(int(v) for v in out.split(","))
-
-
-def near(colour, wanted):
-    return all(abs(a - b) <= TOLERANCE for a, b in zip(colour, wanted))
-
-
 def wait_for(condition, timeout):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
@@ -93,9 +80,7 @@ def wizard_package(make_package, sample_folders):
 class Screen:
     def __init__(self, setup, window):
         self.setup = setup
-        geometry = dict(line.split("=", 1) for line in setup.display.xdotool(
-            "getwindowgeometry", "--shell", window).splitlines() if "=" in line)
-        self.left, self.top = int(geometry["X"]), int(geometry["Y"])
+        self.left, self.top = window_origin(setup.display, window)
         self.path = None
 
     def shot(self, label):
