@@ -7,6 +7,7 @@
 #include "engine/install_password_prompt.h"
 #include "engine/install_picture.h"
 #include "engine/installed_file_list.h"
+#include "engine/registry_list.h"
 #include "engine/shortcuts.h"
 #include "engine/uninstall_record.h"
 #include "package/archiver_bridge.h"
@@ -25,6 +26,8 @@
 namespace {
 
 constexpr std::int64_t timer_stopped = 0;
+// How long the end of an install waits for the registry editor's imports of the list.
+constexpr std::uint32_t registry_import_wait_ms = 30'000;
 constexpr std::int64_t repaint_request = 0;
 
 bool is_preview_only(const SetupState& state) {
@@ -96,6 +99,8 @@ void handle_install_now_click() {
   show_install_picture();
   perform_install(archive_password);
   write_installed_file_list();
+  // The imports run as processes of their own; their .reg files go once they are done.
+  finish_registry_imports(registry_import_wait_ms);
 
   if (state.install_mode == install_mode_background || state.finish_page_flag == finish_page_end_program) {
     // A start-up install ends here, before start-up could clear its work directory:
