@@ -14,8 +14,8 @@
 #include "package/install_settings.h"
 #include "package/package_texts.h"
 #include "package/setup_state.h"
-#include "package/work_directory.h"
 #include "package/trailing_backslash.h"
+#include "package/work_directory.h"
 #include "platform/program.h"
 #include "platform/ui/property_numbers.h"
 #include "platform/ui/user_dialogs.h"
@@ -103,8 +103,8 @@ void handle_install_now_click() {
   finish_registry_imports(registry_import_wait_ms);
 
   if (state.install_mode == install_mode_background || state.finish_page_flag == finish_page_end_program) {
-    // A start-up install ends here, before start-up could clear its work directory:
-    // the configuration it unpacked would stay in the temp folder at every run.
+    // A start-up install ends here, before start-up could clear its work directory: the
+    // configuration it unpacked would stay in the temp folder at every run.
     delete_work_dir(setup_state());
     end_program();
   }
