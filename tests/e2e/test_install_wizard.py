@@ -1,6 +1,7 @@
 """The install road through the wizard, clicked as a user would: page 1 (licence ticked),
 page 2 (directory typed, shortcut boxes unticked), page 3 while an after-extraction command
-holds the install, page 4 with a finish option whose target leaves a marker file.
+holds the install, page 4 with two finish options: the main program's, unticked by a click,
+is not started; the run-file option's box is hidden, stays ticked, and its target is opened.
 
 Places are window-relative: the page units lie in a holder at (0, 264)."""
 
@@ -8,7 +9,7 @@ import time
 
 import pytest
 
-from conftest import gbk, near, pixel, window_origin
+from conftest import SAMPLE_DATA_INI, gbk, near, pixel, window_origin, write_gbk_ini
 
 LICENCE_BOX = (32, 411)         # the tick of 一_选择框_许可协议
 CUSTOM_INSTALL = (504, 414)     # 一_超级按钮EX1
@@ -40,6 +41,7 @@ goto wait
 :done
 """
 MARK_BAT = '@echo off\r\necho opened> "%~dp0opened.txt"\r\n'
+MAIN_BAT = '@echo off\r\necho started> "%~dp0main.txt"\r\n'
 
 WIZARD_SETTINGS = """
 [解压后运行的参数]
@@ -49,8 +51,11 @@ WIZARD_SETTINGS = """
 是否隐藏窗口1=真
 是否等待返回1=真
 
-[完成后选项_执行程序]
+[完成后选项_主运行程序]
 显示=真
+
+[完成后选项_执行程序]
+显示=假
 文件路径=mark.bat
 选项标题=留下标记
 """
@@ -68,12 +73,14 @@ def wait_for(condition, timeout):
 @pytest.fixture
 def wizard_package(make_package, sample_folders):
     config, payload = sample_folders
+    write_gbk_ini(config / "data.ini", SAMPLE_DATA_INI.replace("包内的程序名=hello.txt", "包内的程序名=main.bat")
+                  + WIZARD_SETTINGS)
     with open(config / "data.ini", "ab") as out:
-        out.write(gbk(WIZARD_SETTINGS.replace("\n", "\r\n")))
         name = gbk("自述文本_开始")
         out.write(name + b"\x01" + gbk("测试许可协议。") + name + b"end\r\n")
     (payload / "hold.bat").write_bytes(HOLD_BAT.replace("\n", "\r\n").encode())
     (payload / "mark.bat").write_bytes(MARK_BAT.encode())
+    (payload / "main.bat").write_bytes(MAIN_BAT.encode())
     return make_package("wizard", config=config, payload=payload), payload
 
 
@@ -93,7 +100,7 @@ class Screen:
 
 
 @pytest.mark.display
-def test_wizard_installs_from_page1_to_page4_and_opens_the_finish_option(start_setup, wizard_package,
+def test_wizard_installs_from_page1_to_page4_and_opens_the_ticked_finish_options(start_setup, wizard_package,
                                                                          wine_prefix):
     package, payload = wizard_package
     setup = start_setup(package)
@@ -134,9 +141,12 @@ def test_wizard_installs_from_page1_to_page4_and_opens_the_finish_option(start_s
         problems.append("the install did not reach its end (no file list in uninst.ini)")
     screen.shot("page4")
     expect("page 4: finish button shown", FINISH_BUTTON, PLAIN_BUTTON)
-    expect("page 4: the finish option's box ticked", FIRST_FINISH_BOX, PLAIN_BUTTON)
+    expect("page 4: the main program's box ticked", FIRST_FINISH_BOX, PLAIN_BUTTON)
+    setup.click(*FIRST_FINISH_BOX)
+    screen.shot("page4.unticked")
+    expect("page 4: the main program's box unticked by the click", FIRST_FINISH_BOX, WHITE)
 
-    for name in ("hello.txt", "hold.bat", "mark.bat"):
+    for name in ("hello.txt", "hold.bat", "mark.bat", "main.bat"):
         installed = install_dir / name
         if not installed.is_file() or installed.read_bytes() != (payload / name).read_bytes():
             problems.append(f"{name} not installed as in the payload into {TYPED_DIRECTORY}")
@@ -146,6 +156,8 @@ def test_wizard_installs_from_page1_to_page4_and_opens_the_finish_option(start_s
     if code != 0:
         problems.append(f"the finish button ended the program with {code}, expected 0")
     if not wait_for(lambda: (install_dir / "opened.txt").is_file(), 10):
-        problems.append("the finish option's target (mark.bat) was not opened")
+        problems.append("the hidden finish option's target (mark.bat) was not opened")
+    if (install_dir / "main.txt").exists():
+        problems.append("the unticked main program (main.bat) was started")
     setup.finish()
     assert not problems, "; ".join(problems)

@@ -132,6 +132,17 @@ TEST_F(InstallRoutineTest, PreviewEndsBeforeThePasswordAndBeforePage3) {
   EXPECT_FALSE(path_exists(path("uninst.ini")));
 }
 
+TEST_F(InstallRoutineTest, PreviewWithAnotherArgumentInstalls) {
+  install_archiver_dll();
+  setup_state().arguments = {"test", "-x"};
+  set_licence(true);
+  set_field(folder_);
+  click(install_button_name);
+  EXPECT_EQ(dialogs.exits, 0);
+  EXPECT_TRUE(path_exists(path("uninst.ini")));
+  EXPECT_TRUE(visible(finish_button_name));
+}
+
 TEST_F(InstallRoutineTest, ACancelledOrWrongPasswordLeavesEverythingAsItWas) {
   install_settings().password_digest = "5ebe2294ecd0e0f08eab7690d2a6ee69";  // "secret"
   set_licence(true);
