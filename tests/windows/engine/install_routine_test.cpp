@@ -155,6 +155,17 @@ TEST_F(InstallRoutineTest, ACancelledOrWrongPasswordLeavesEverythingAsItWas) {
   expect_still_on_page1();
 }
 
+TEST_F(InstallRoutineTest, AnEmptyAnswerIsTheDigestOfNoBytes) {
+  install_archiver_dll();
+  install_settings().password_digest = "d41d8cd98f00b204e9800998ecf8427e";
+  set_licence(true);
+  set_field(folder_);
+  dialogs.input_answers = {Text("")};
+  click(install_button_name);
+  EXPECT_TRUE(visible(finish_button_name));
+  EXPECT_TRUE(path_exists(path("uninst.ini")));
+}
+
 TEST_F(InstallRoutineTest, AStoredDigestInUpperCaseNeverMatches) {
   install_settings().password_digest = "5EBE2294ECD0E0F08EAB7690D2A6EE69";
   set_licence(true);
