@@ -49,10 +49,10 @@ Text md5_hex_digest(const Bytes& data) {
   if (!algorithm.get()) return {};
   const HashHandle hash(algorithm.get());
   if (!hash.get()) return {};
-  // BCryptHashData takes a ULONG count; feed larger buffers in pieces.
-  constexpr std::size_t piece = 1u << 30;
-  for (std::size_t at = 0; at < data.size(); at += piece) {
-    const ULONG length = static_cast<ULONG>(std::min(piece, data.size() - at));
+  // BCryptHashData takes a ULONG count; feed larger buffers in chunks.
+  constexpr std::size_t chunk = 1u << 30;
+  for (std::size_t at = 0; at < data.size(); at += chunk) {
+    const ULONG length = static_cast<ULONG>(std::min(chunk, data.size() - at));
     if (BCryptHashData(hash.get(), const_cast<PUCHAR>(data.data() + at), length, 0) < 0) return {};
   }
   UCHAR digest[md5_length];
