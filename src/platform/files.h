@@ -21,3 +21,7 @@ bool directory_exists(const Text& path);
 
 // True when path names an existing file or directory.
 bool path_exists(const Text& path);
+
+// Removes the directory only when it is empty (nothing inside is ever deleted); false
+// when it is not empty, missing or cannot be removed.
+bool remove_empty_directory(const Text& path);
