@@ -1,0 +1,3 @@
+#include "engine/shortcuts.h"
+
+void create_shortcuts() {}
