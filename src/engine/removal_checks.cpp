@@ -126,3 +126,5 @@ bool is_shortcut_file_path(const Text& path) {
   constexpr std::size_t suffix_length = 4;
   return path.size() > suffix_length && folded(path.substr(path.size() - suffix_length)) == ".LNK";
 }
+
+bool is_single_key_name(const Text& name) { return !name.empty() && find_last_single_byte(name, '\\') == not_found; }

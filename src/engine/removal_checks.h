@@ -21,3 +21,8 @@ bool lies_inside_directory(const Text& path, const Text& directory);
 
 // A shortcut file: the path ends in ".lnk" (in any letter case).
 bool is_shortcut_file_path(const Text& path);
+
+// A name that names exactly one registry key below its parent: not empty, no backslash
+// (the trail byte of a double-byte character is none). An empty product name would
+// otherwise make the product's key the whole Uninstall key.
+bool is_single_key_name(const Text& name);
