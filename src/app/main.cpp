@@ -8,6 +8,7 @@
 #include "platform/program.h"
 #include "platform/win32/ui/win32_dialogs.h"
 #include "platform/win32/ui/window_renderer.h"
+#include "wizard/install_buttons.h"
 #include "wizard/window_template.h"
 
 namespace {
@@ -21,6 +22,7 @@ int run_program() {
   install_archiver_dll();
   install_win32_dialogs();
   build_window_template();
+  bind_install_buttons();
   if (!create_main_window(template_caption) || !attach_window_renderer()) {
     // Without its window the program can do nothing; say so by the exit code.
     release_process_state();

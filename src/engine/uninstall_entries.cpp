@@ -47,7 +47,7 @@ TextArray split_shortcut_value(const Text& value) { return split_text(value, sho
 TextArray record_section_lines(const Bytes& record, const Text& section_name) {
   Bytes content;
   if (!read_named_section(record, to_bytes(section_name), content)) return {};
-  return split_text(to_text(content), record_line_break);
+  return split_text(to_text(content), line_break);
 }
 
 Text uninstall_command_text(const Text& external, const Text& command, const Text& install_directory) {

@@ -55,18 +55,3 @@ void run_uninstall() {
   redraw_unit(window_unit);
   remove_installed_product();
 }
-
-void handle_uninstall_now_click() {
-  const UnitId install_button = unit_named(install_button_name);
-  if (property_as_text(read_unit_property(install_button, button_caption_property)) != uninstall_now_caption) return;
-  destroy_unit(unit_named(install_picture_name));
-  write_unit_property(unit_named(info_label_name), label_caption_property, uninstalling_info);
-  run_uninstall();
-}
-
-void bind_uninstall_button() {
-  unit_model().bind(unit_named(install_button_name), UnitEvent::click, [] {
-    handle_uninstall_now_click();
-    return true;
-  });
-}

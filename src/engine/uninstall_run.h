@@ -17,9 +17,3 @@ Text read_uninst_ini_run_setting(const Text& key);
 
 // 快捷方式n of [墨砾软件卸载配置] of the install directory's uninst.ini; empty when absent.
 Text read_uninstall_shortcut_list(std::int32_t n);
-
-// The 立即卸载 click: with exactly that caption on the install button, the removal runs.
-void handle_uninstall_now_click();
-
-// Binds handle_uninstall_now_click to the install button's click.
-void bind_uninstall_button();

@@ -2,7 +2,6 @@
 
 #include "engine/engine_texts.h"
 #include "engine/relaunch_command.h"
-#include "engine/uninstall_run.h"
 #include "engine/uninstall_state.h"
 #include "platform/files.h"
 #include "platform/held_file.h"
@@ -40,7 +39,6 @@ void set_up_common_controls() {
   write_unit_property(install_button, button_visible_property, shown);
   write_unit_property(install_button, button_caption_property, uninstall_now_caption);
   write_unit_property(unit_named(info_label_name), label_visible_property, shown);
-  bind_uninstall_button();
 }
 
 }  // namespace

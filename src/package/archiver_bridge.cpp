@@ -1,6 +1,7 @@
 #include "package/archiver_bridge.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "package/archiver_command_text.h"
 #include "package/archiver_library.h"
@@ -18,6 +19,7 @@ using ArchiverCallback = std::int32_t(LIBRARY_CALL*)(void* window, std::uint32_t
 using SetOwnerWindowExFunction = std::int32_t(LIBRARY_CALL*)(void* window, ArchiverCallback callback);
 
 constexpr std::int32_t archiver_continue = 1;
+constexpr std::uint32_t message_capacity = 1024;
 
 // The form of the library's callback type; it passes its arguments on. No exception of
 // the handler may unwind through the library's frames: a report that fails is dropped
@@ -35,6 +37,15 @@ std::int32_t LIBRARY_CALL forward_archiver_callback(void* window, std::uint32_t 
 
 bool run_archiver_command(const Text& archive_path, const Text& target_directory, bool without_paths,
                           const Text& password, ExtractProgressHandler progress_handler, const Text& file_list) {
+  Text message;
+  return run_archiver_command(archive_path, target_directory, without_paths, password, std::move(progress_handler),
+                              file_list, message);
+}
+
+bool run_archiver_command(const Text& archive_path, const Text& target_directory, bool without_paths,
+                          const Text& password, ExtractProgressHandler progress_handler, const Text& file_list,
+                          Text& message) {
+  message.clear();
   // Whatever this gives, the library decides what a missing target means.
   create_directory_chain(target_directory);
 
@@ -45,6 +56,10 @@ bool run_archiver_command(const Text& archive_path, const Text& target_directory
   archiver_call_state().progress_handler = std::move(progress_handler);
 
   const Text command = archiver_command_text(archive_path, target_directory, without_paths, password, file_list);
-  char no_output = 0;
-  return reinterpret_cast<SevenZipFunction>(library.seven_zip)(nullptr, command.c_str(), &no_output, 0) == 0;
+  char output[message_capacity] = {};
+  const bool succeeded =
+      reinterpret_cast<SevenZipFunction>(library.seven_zip)(nullptr, command.c_str(), output, message_capacity) == 0;
+  output[message_capacity - 1] = '\0';
+  message = output;
+  return succeeded;
 }

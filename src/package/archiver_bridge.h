@@ -8,3 +8,9 @@
 // when the library reports success. The handler, if any, is called for every report.
 bool run_archiver_command(const Text& archive_path, const Text& target_directory, bool without_paths,
                           const Text& password, ExtractProgressHandler progress_handler, const Text& file_list);
+
+// The same, and message receives the library's own text of the outcome (its reason
+// when it fails; empty when the library could not be bound).
+bool run_archiver_command(const Text& archive_path, const Text& target_directory, bool without_paths,
+                          const Text& password, ExtractProgressHandler progress_handler, const Text& file_list,
+                          Text& message);

@@ -1,5 +1,6 @@
 #include "package/startup.h"
 
+#include "engine/install_routine.h"
 #include "engine/packaged_dll_calls.h"
 #include "engine/uninstall_state.h"
 #include "engine/uninstaller_start.h"
@@ -90,8 +91,8 @@ void handle_window_created() {
 
   if (mode == mode_install) {
     set_up_install_window();
-    // The install routine that a start-up install runs is not part of the program yet.
     if (starts_install_at_once(state.install_mode)) {
+      handle_install_now_click();
       // A background install keeps the window hidden whatever the install routine did.
       if (state.install_mode == install_mode_background) set_window_visible(false);
     }

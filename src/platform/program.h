@@ -21,8 +21,12 @@ void enter_program_directory();
 // Runs once when exit_program ends the process: releases the process-wide state.
 void register_exit_routine(std::function<void()> routine);
 
-// Runs the exit routine and ends the process with code 0. Does not return.
+// Runs the exit routine and ends the process with the exit code: 0 unless a failure set
+// another. Does not return.
 [[noreturn]] void exit_program();
+
+// The code the process ends with from now on, wherever exit_program is reached.
+void set_exit_code(int code);
 
 void sleep_ms(std::uint32_t milliseconds);
 

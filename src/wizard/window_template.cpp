@@ -137,5 +137,5 @@ void build_window_template() {
   model.bind(done, UnitEvent::click, plain(handle_uninstall_done_click));
   model.bind(close, UnitEvent::click, plain(handle_close_click));
   model.bind(minimise, UnitEvent::click, plain(handle_minimise_click));
-  // The install and finish buttons get their handlers with the install routine.
+  // The install and finish buttons are bound by bind_install_buttons.
 }

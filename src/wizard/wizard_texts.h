@@ -77,3 +77,7 @@ inline const Text install_button_skin_section = "\xb0\xb4\xc5\xa5_\xc1\xa2\xbc\x
 inline const Text progress_skin_section = "\xbd\xf8\xb6\xc8\xcc\xf5_\xbd\xf8\xb6\xc8\xc6\xa4\xb7\xf4";  // 进度条_进度皮肤
 inline const Text custom_install_skin_section = "\xb0\xb4\xc5\xa5_\xd7\xd4\xb6\xa8\xd2\xe5\xb0\xb2\xd7\xb0";  // 按钮_自定义安装
 inline const Text skin_slot_switch = "1";
+
+// The finish page.
+inline const Text installed_text = "\xa1\xcc\xd2\xd1\xb0\xb2\xd7\xb0\xcd\xea\xb3\xc9 ";  // √已安装完成 (and a blank)
+inline const Text install_failed_text = "\xa1\xc1\xb0\xb2\xd7\xb0\xca\xa7\xb0\xdc ";  // ×安装失败 (and a blank)

@@ -7,6 +7,7 @@
 namespace {
 
 constexpr UINT normal_exit_code = 0;
+UINT exit_code = normal_exit_code;
 
 std::function<void()>& exit_routine() {
   static std::function<void()> routine;
@@ -14,6 +15,8 @@ std::function<void()>& exit_routine() {
 }
 
 }  // namespace
+
+void set_exit_code(int code) { exit_code = static_cast<UINT>(code); }
 
 void register_exit_routine(std::function<void()> routine) { exit_routine() = std::move(routine); }
 
@@ -27,5 +30,5 @@ void exit_program() {
       // The process ends either way; a failed release must not keep it alive.
     }
   }
-  ExitProcess(normal_exit_code);
+  ExitProcess(exit_code);
 }

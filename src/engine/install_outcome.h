@@ -1,0 +1,14 @@
+#pragma once
+// How the extraction of this run's install ended; read by the finish page and the exit.
+#include "platform/bytes.h"
+
+// The exit code of a run whose extraction failed.
+constexpr int install_failed_exit_code = 2;
+
+struct InstallOutcome {
+  bool extraction_failed = false;
+  Text archiver_message;  // the library's own reason
+};
+
+// The process-wide instance.
+InstallOutcome& install_outcome();

@@ -1,0 +1,4 @@
+#pragma once
+// The uninstall file list: every extracted file, then uninst.ini and uninst.exe, stored
+// as the named section 卸载路径 of uninst.ini (replaced when an earlier install left one).
+void write_installed_file_list();
