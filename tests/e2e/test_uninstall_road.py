@@ -1,0 +1,225 @@
+"""The product's whole life under Wine: a background install (-hp), uninst.exe started as a
+user starts it (no arguments), the relaunched copy's uninstall page, 立即卸载 clicked, the
+completion state, the done button; afterwards nothing of the product is left but what the
+user added. A hostile uninst.ini removes nothing outside the product.
+
+Places are window-relative: the page units lie in a holder at (0, 264)."""
+
+import subprocess
+import time
+
+import pytest
+
+from conftest import REPO, SAMPLE_PRODUCT, SAMPLE_VERSION, gbk, write_gbk_ini
+
+MAKE_SKIN = REPO / "tools" / "sample_skin" / "make_sample_skin.py"
+INSTALL_DIR = "C:\\Program Files\\" + SAMPLE_PRODUCT
+UNINSTALL_KEY = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + SAMPLE_PRODUCT
+LISTED_KEY = "HKEY_CURRENT_USER\\Software\\E2E卸载测试"
+RECORD_SECTION = "墨砾软件卸载配置"
+FILE_LIST_SECTION = gbk("卸载路径")
+
+SKIN_NORMAL = (32, 160, 96)     # the sample skin's install button, flat so a pixel tells it
+PLAIN_BUTTON = (30, 136, 229)   # the unskinned button look
+TOLERANCE = 16
+INSTALL_BUTTON = (200, 330)     # inside 一_按钮_立即安装, left of its caption
+DONE_BUTTON = (470, 390)        # inside 卸载完成按钮, left of its caption
+RELAUNCH_WAIT_S = 30
+REMOVAL_WAIT_S = 60
+PAINT_WAIT_S = 1.0
+
+
+def named_section_bytes(name: bytes, content: bytes) -> bytes:
+    return name + b"\x01" + content + name + b"end"
+
+
+def registry_list(entries) -> bytes:
+    """A VUQREG.db: the count, then path, type, data, remove flag and value name of each entry."""
+    data = named_section_bytes(b"num", str(len(entries)).encode())
+    for n, (path, kind, value, remove, name) in enumerate(entries, 1):
+        for section, content in (("REGpath", path), ("REGtype", kind), ("REGdata", value),
+                                 ("REGoff", remove), ("REGname", name)):
+            data += named_section_bytes(f"{section}{n}".encode(), gbk(content))
+    return data
+
+
+def pixel(path, x, y):
+    out = subprocess.run(["convert", str(path), "-format", f"%[fx:int(255*p{{{x},{y}}}.r)],"
+                          f"%[fx:int(255*p{{{x},{y}}}.g)],%[fx:int(255*p{{{x},{y}}}.b)]", "info:"],
+                         capture_output=True, text=True, check=True).stdout
+    return tuple(int(v) for v in out.split(","))
+
+
+def window_origin(display, window):
+    geometry = dict(line.split("=", 1) for line in
+                    display.xdotool("getwindowgeometry", "--shell", window).splitlines() if "=" in line)
+    return int(geometry["X"]), int(geometry["Y"])
+
+
+def near(colour, wanted):
+    return all(abs(a - b) <= TOLERANCE for a, b in zip(colour, wanted))
+
+
+def wait_until(condition, timeout):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if condition():
+            return True
+        time.sleep(0.2)
+    return condition()
+
+
+@pytest.fixture
+def installed(sample_folders, make_package, run_setup, wine_prefix):
+    """The sample product with a nested payload, the sample skin and a registry list,
+    installed with -hp; gives the install directory (a Path in the prefix)."""
+    config, payload = sample_folders
+    (payload / "文档" / "深层").mkdir(parents=True)
+    (payload / "文档" / "深层" / "说明.txt").write_bytes("说明\r\n".encode("gbk"))
+    (payload / "bin").mkdir()
+    (payload / "bin" / "tool.dll").write_bytes(b"MZ")
+    subprocess.run([str(MAKE_SKIN), str(config / "zof.skn"), "--colours", "#20A060,#F08020,#C02040"],
+                   check=True)
+    (config / "VUQREG.db").write_bytes(registry_list([
+        (LISTED_KEY, "REG_SZ", "%InstallPath%", "真", "路径"),
+        (LISTED_KEY, "REG_SZ", "kept", "假", "保留"),
+    ]))
+    result = run_setup(make_package(config=config, payload=payload), "-hp")
+    assert result.exit_code == 0 and not result.shown, \
+        f"the install ended with {result.exit_code}, window shown: {result.shown}"
+    install_dir = wine_prefix.unix_path(INSTALL_DIR)
+    assert (install_dir / "uninst.exe").is_file(), "the install left no uninst.exe"
+    return install_dir
+
+
+def add_to_record(install_dir, keys: dict, extra_file_lines=(), product_name=None):
+    """Keys of [墨砾软件卸载配置] added (or replaced) in uninst.ini, lines appended to its file list."""
+    record_path = install_dir / "uninst.ini"
+    record = record_path.read_bytes()
+    head, _, rest = record.partition(b"\r\n")
+    lines = [f"{key}={value}".encode("gbk") for key, value in keys.items()]
+    if product_name is not None:
+        lines.append(f"软件名称={product_name}".encode("gbk"))
+    record = head + b"\r\n" + b"".join(line + b"\r\n" for line in lines) + rest
+    if extra_file_lines:
+        start = record.index(FILE_LIST_SECTION + b"\x01") + len(FILE_LIST_SECTION) + 1
+        addition = b"".join(gbk(line) + b"\r\n" for line in extra_file_lines)
+        record = record[:start] + addition + record[start:]
+    record_path.write_bytes(record)
+
+
+def uninstall_as_a_user(start_setup, install_dir, window_class, caption):
+    """Starts uninst.exe without arguments, finds the relaunched copy's window, checks its
+    caption, clicks 立即卸载, waits for the completion and clicks the done button. Gives the
+    problems found and the two screenshots."""
+    problems = []
+    first = start_setup(install_dir / "uninst.exe")
+    code = first.wait_end(RELAUNCH_WAIT_S)
+    if code != 0:
+        return [f"uninst.exe ended with {code}, expected 0 right after the relaunch"], {}
+    if first.windows():
+        problems.append("uninst.exe itself showed a window")
+    display = first.display
+    windows = []
+    wait_until(lambda: windows.extend(display.visible_windows(window_class)) or windows, RELAUNCH_WAIT_S)
+    if not windows:
+        return problems + [f"no window of the relaunched copy ({window_class})"], {}
+    window = windows[0]
+    time.sleep(PAINT_WAIT_S)
+    left, top = window_origin(display, window)
+    shots = {"page": first.screenshot("uninstall page"), "origin": (left, top)}
+    shown_caption = display.window_name(window)
+    if shown_caption != caption:
+        problems.append(f"the copy's caption is {shown_caption!r}, expected {caption!r}")
+
+    first.click(*INSTALL_BUTTON, window=window)
+    if not wait_until(lambda: not (install_dir / "hello.txt").exists(), REMOVAL_WAIT_S):
+        return problems + ["hello.txt still there after clicking 立即卸载"], shots
+    time.sleep(PAINT_WAIT_S * 2)
+    shots["done"] = first.screenshot("uninstall complete")
+    done_colour = pixel(shots["done"], left + DONE_BUTTON[0], top + DONE_BUTTON[1])
+    if not near(done_colour, PLAIN_BUTTON):
+        problems.append(f"no done button at {DONE_BUTTON}: {done_colour}")
+    first.click(*DONE_BUTTON, window=window)
+    if not wait_until(lambda: window not in display.visible_windows(window_class), 10):
+        problems.append("the copy's window stays after the done button")
+    return problems, shots
+
+
+@pytest.mark.display
+def test_whole_product_life(installed, start_setup, wine_prefix, reg_export):
+    install_dir = installed
+    # What the user added inside the install tree keeps itself and its directories.
+    user_file = install_dir / "文档" / "用户" / "mine.txt"
+    user_file.parent.mkdir()
+    user_file.write_bytes(b"mine")
+    (install_dir / "bin" / "空").mkdir()
+    # Until the install road makes shortcuts, the record names planted ones.
+    programs = wine_prefix.unix_path(f"C:\\users\\{wine_prefix.user}\\AppData\\Roaming\\Microsoft\\Windows"
+                                     "\\Start Menu\\Programs")
+    (programs / SAMPLE_PRODUCT).mkdir(parents=True, exist_ok=True)
+    (programs / SAMPLE_PRODUCT / "卸载.lnk").write_bytes(b"L")
+    listed_shortcut = programs / "E2E示例文档.lnk"
+    listed_shortcut.write_bytes(b"L")
+    add_to_record(install_dir, {"快捷方式个数": "1", "快捷方式1": wine_prefix.windows_path(listed_shortcut) + "，"})
+    if reg_export(UNINSTALL_KEY) is None:
+        pytest.fail("the install wrote no uninstall key")
+
+    problems, shots = uninstall_as_a_user(start_setup, install_dir, f"^{SAMPLE_PRODUCT}\\.exe$",
+                                          f"{SAMPLE_PRODUCT}{SAMPLE_VERSION} 卸载向导")
+    if "page" in shots:
+        left, top = shots["origin"]
+        button_colour = pixel(shots["page"], left + INSTALL_BUTTON[0], top + INSTALL_BUTTON[1])
+        if not near(button_colour, SKIN_NORMAL):
+            problems.append(f"the uninstall page's button lacks the product's skin: {button_colour}")
+
+    for relative in ("hello.txt", "文档/深层/说明.txt", "文档/深层", "bin/tool.dll", "bin/空", "bin",
+                     "uninst.exe", "uninst.ini"):
+        if (install_dir / relative).exists():
+            problems.append(f"{relative} is left")
+    for kept in ("文档/用户/mine.txt", "文档/用户", "文档", "."):
+        if not (install_dir / kept).exists():
+            problems.append(f"{kept} of the user's was removed")
+    if reg_export(UNINSTALL_KEY) is not None:
+        problems.append("the uninstall key is left")
+    listed = reg_export(LISTED_KEY) or {}
+    values = listed.get(LISTED_KEY, {})
+    if "路径" in values:
+        problems.append("the listed registry value 路径 is left")
+    if values.get("保留") != "kept":
+        problems.append(f"the value recorded without removal is gone: {values!r}")
+    if (programs / SAMPLE_PRODUCT).exists():
+        problems.append("the start-menu folder is left")
+    if listed_shortcut.exists():
+        problems.append("the listed shortcut is left")
+    assert not problems, "; ".join(problems)
+
+
+@pytest.mark.display
+def test_hostile_record_removes_nothing_outside_the_product(installed, start_setup, wine_prefix, reg_export):
+    install_dir = installed
+    victims = wine_prefix.unix_path("C:\\victims")
+    victims.mkdir()
+    outside = [victims / "a.txt", victims / "notes.txt", victims / "b.txt"]
+    for file in outside:
+        file.write_bytes(b"keep")
+    add_to_record(
+        install_dir,
+        {"快捷方式个数": "1", "快捷方式1": "C:\\victims\\notes.txt，"},
+        extra_file_lines=["C:\\victims\\a.txt", INSTALL_DIR + "\\..\\..\\victims\\b.txt",
+                          "C:\\users\\" + wine_prefix.user + "\\Temp\\..\\..\\..\\victims\\a.txt"],
+        product_name="..\\..")
+    # The name is no file name: the copy takes a fixed one, and nothing is built from it.
+    problems, _ = uninstall_as_a_user(start_setup, install_dir, "^uninstaller\\.exe$", "..\\..1.0 卸载向导")
+
+    for file in outside:
+        if not file.is_file():
+            problems.append(f"{wine_prefix.windows_path(file)} was deleted")
+    if (install_dir / "hello.txt").exists():
+        problems.append("the product's own file is left")
+    if not wine_prefix.unix_path("C:\\Program Files").is_dir():
+        problems.append("C:\\Program Files was removed")
+    # The product's key is not the one "..\\.." names, so it stays; the Uninstall key above it too.
+    if reg_export(UNINSTALL_KEY) is None:
+        problems.append("the uninstall key of the real product name was deleted")
+    assert not problems, "; ".join(problems)
