@@ -10,7 +10,7 @@ import time
 
 import pytest
 
-from conftest import REPO, SAMPLE_PRODUCT, SAMPLE_VERSION, gbk, write_gbk_ini
+from conftest import REPO, SAMPLE_PRODUCT, SAMPLE_VERSION, gbk
 
 MAKE_SKIN = REPO / "tools" / "sample_skin" / "make_sample_skin.py"
 INSTALL_DIR = "C:\\Program Files\\" + SAMPLE_PRODUCT
@@ -26,6 +26,7 @@ INSTALL_BUTTON = (200, 330)     # inside 一_按钮_立即安装, left of its ca
 DONE_BUTTON = (470, 390)        # inside 卸载完成按钮, left of its caption
 RELAUNCH_WAIT_S = 30
 REMOVAL_WAIT_S = 60
+COMPLETION_WAIT_S = 15
 PAINT_WAIT_S = 1.0
 
 
@@ -114,12 +115,17 @@ def uninstall_as_a_user(start_setup, install_dir, window_class, caption):
     problems found and the two screenshots."""
     problems = []
     first = start_setup(install_dir / "uninst.exe")
-    code = first.wait_end(RELAUNCH_WAIT_S)
+    display = first.display
+    shown_by_first = False
+    deadline = time.monotonic() + RELAUNCH_WAIT_S
+    while first.running() and time.monotonic() < deadline:
+        shown_by_first = shown_by_first or bool(first.windows())
+        time.sleep(0.05)
+    code = first.wait_end(1)
     if code != 0:
         return [f"uninst.exe ended with {code}, expected 0 right after the relaunch"], {}
-    if first.windows():
+    if shown_by_first:
         problems.append("uninst.exe itself showed a window")
-    display = first.display
     windows = []
     wait_until(lambda: windows.extend(display.visible_windows(window_class)) or windows, RELAUNCH_WAIT_S)
     if not windows:
@@ -135,10 +141,13 @@ def uninstall_as_a_user(start_setup, install_dir, window_class, caption):
     first.click(*INSTALL_BUTTON, window=window)
     if not wait_until(lambda: not (install_dir / "hello.txt").exists(), REMOVAL_WAIT_S):
         return problems + ["hello.txt still there after clicking 立即卸载"], shots
-    time.sleep(PAINT_WAIT_S * 2)
-    shots["done"] = first.screenshot("uninstall complete")
-    done_colour = pixel(shots["done"], left + DONE_BUTTON[0], top + DONE_BUTTON[1])
-    if not near(done_colour, PLAIN_BUTTON):
+    # The completion follows the last file within moments; the screen shows it once painted.
+    def done_button_shown():
+        shots["done"] = first.screenshot("uninstall complete")
+        return near(pixel(shots["done"], left + DONE_BUTTON[0], top + DONE_BUTTON[1]), PLAIN_BUTTON)
+
+    if not wait_until(done_button_shown, COMPLETION_WAIT_S):
+        done_colour = pixel(shots["done"], left + DONE_BUTTON[0], top + DONE_BUTTON[1])
         problems.append(f"no done button at {DONE_BUTTON}: {done_colour}")
     first.click(*DONE_BUTTON, window=window)
     if not wait_until(lambda: window not in display.visible_windows(window_class), 10):
@@ -222,4 +231,24 @@ def test_hostile_record_removes_nothing_outside_the_product(installed, start_set
     # The product's key is not the one "..\\.." names, so it stays; the Uninstall key above it too.
     if reg_export(UNINSTALL_KEY) is None:
         problems.append("the uninstall key of the real product name was deleted")
+    assert not problems, "; ".join(problems)
+
+
+@pytest.mark.display
+def test_two_arguments_show_the_page_without_relaunching(installed, start_setup, wine_prefix):
+    install_dir = installed
+    run = start_setup(install_dir / "uninst.exe", "anything", INSTALL_DIR)
+    window = run.wait_for_window(RELAUNCH_WAIT_S)
+    problems = []
+    if window is None:
+        problems.append("uninst.exe with two arguments showed no window")
+    else:
+        caption = run.display.window_name(window)
+        if caption != f"{SAMPLE_PRODUCT}{SAMPLE_VERSION} 卸载向导":
+            problems.append(f"caption {caption!r}")
+        run.screenshot("uninstall page")
+    if (wine_prefix.temp_dir / f"{SAMPLE_PRODUCT}.exe").exists():
+        problems.append("a copy was written to the temp folder")
+    if not (install_dir / "hello.txt").exists():
+        problems.append("something was removed before 立即卸载 was clicked")
     assert not problems, "; ".join(problems)
