@@ -3,6 +3,7 @@
 #include "engine/engine_texts.h"
 #include "engine/relaunch_command.h"
 #include "engine/uninstall_state.h"
+#include "platform/file_removal.h"
 #include "platform/files.h"
 #include "platform/held_file.h"
 #include "platform/ini_file.h"
@@ -25,9 +26,13 @@ Text record_value(const Text& directory, const Text& key) {
 }
 
 // Starts the copy only while nobody else can change it, and only when it holds what
-// this run wrote: an earlier copy or a planted file of that name is never started.
+// this run wrote: an earlier copy or a planted file of that name is never started. The
+// old file is deleted rather than overwritten, so a link planted under the name never
+// leads the write to another file.
 bool start_written_copy(const Text& copy, const Bytes& image, const Text& command_line) {
-  if (image.empty() || !write_whole_file(copy, image)) return false;
+  if (image.empty()) return false;
+  delete_file(copy);
+  if (!write_new_file(copy, image)) return false;
   const HeldFile held(copy);
   if (!held.is_held() || held.read_all() != image) return false;
   return run_program(command_line, false, show_mode_normal);

@@ -9,6 +9,10 @@ Bytes read_whole_file(const Text& path);
 // Creates or replaces the file with exactly these bytes; false on failure.
 bool write_whole_file(const Text& path, const Bytes& data);
 
+// Creates the file with exactly these bytes only when no file, directory or link of that
+// name exists: nothing planted under the name is ever written through. False otherwise.
+bool write_new_file(const Text& path, const Bytes& data);
+
 // One directory level; false when it cannot be created (also when it exists).
 bool create_directory(const Text& path);
 

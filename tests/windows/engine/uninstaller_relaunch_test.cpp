@@ -113,12 +113,29 @@ TEST_F(UninstallerRelaunchTest, APlantedFileOfTheCopysNameIsNeverStarted) {
     if (planting == Planting::held_file) {
       EXPECT_EQ(read_whole_file(planted), to_bytes("planted"));
     }
+    // The writer's file may be gone: it let this run delete it, and the name was then
+    // still taken until the writer let go.
     if (planting == Planting::directory) {
       ASSERT_TRUE(RemoveDirectoryW(wide_planted.c_str()));
     } else {
-      ASSERT_TRUE(DeleteFileW(wide_planted.c_str()));
+      DeleteFileW(wide_planted.c_str());
+      ASSERT_FALSE(path_exists(planted));
     }
   }
+}
+
+TEST_F(UninstallerRelaunchTest, ALinkPlantedUnderTheCopysNameLeadsNoWriteElsewhere) {
+  write_record("Linked");
+  const Text target = path("target.txt");
+  ASSERT_TRUE(write_whole_file(target, to_bytes("target")));
+  ASSERT_TRUE(CreateHardLinkW(to_wide(temp_ + "Linked.exe").c_str(), to_wide(target).c_str(), nullptr));
+
+  const Text copy = relaunch_from_temp_folder(probe_program_path(), directory_, temp_);
+
+  EXPECT_EQ(read_whole_file(target), to_bytes("target"));
+  EXPECT_EQ(copy, temp_ + "Linked.exe");
+  EXPECT_EQ(read_whole_file(copy), read_whole_file(probe_program_path()));
+  EXPECT_EQ(read_probe_runs(report_, 1).size(), 1u);
 }
 
 TEST_F(UninstallerRelaunchTest, NothingStartsWithoutAProgramToCopy) {
