@@ -16,6 +16,13 @@ inline const Text record_registry_section = "\xd0\xb6\xd4\xd8\xd7\xa2\xb2\xe1\xb
 inline const Text false_text = "\xbc\xd9";  // 假
 inline const Text creating_uninstaller_status = "\xb4\xb4\xbd\xa8\xd0\xb6\xd4\xd8\xb3\xcc\xd0\xf2 :";  // 创建卸载程序 :
 
+// Shortcuts and the taskbar pin.
+inline const Text creating_shortcut_status = "\xb4\xb4\xbd\xa8\xbf\xec\xbd\xdd\xb7\xbd\xca\xbd: ";  // 创建快捷方式: 
+inline const Text uninstaller_shortcut_suffix = " \xd0\xb6\xd4\xd8\xb3\xcc\xd0\xf2.lnk";  // " 卸载程序.lnk"
+inline const Text shell_application_id = "Shell.Application";
+// The quick-launch folder before Vista (the newer form is the package's quick_launch_suffix).
+inline const Text legacy_quick_launch_suffix = "\\Application Data\\Microsoft\\Internet Explorer\\Quick Launch";
+
 // The product's uninstall key and its values.
 inline const Text value_display_icon = "DisplayIcon";
 inline const Text value_company = "banquan";

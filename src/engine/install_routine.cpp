@@ -7,12 +7,14 @@
 #include "engine/install_password_prompt.h"
 #include "engine/install_picture.h"
 #include "engine/installed_file_list.h"
+#include "engine/shortcuts.h"
 #include "engine/uninstall_record.h"
 #include "engine/uninstall_run.h"
 #include "package/archiver_bridge.h"
 #include "package/install_settings.h"
 #include "package/package_texts.h"
 #include "package/setup_state.h"
+#include "package/work_directory.h"
 #include "package/trailing_backslash.h"
 #include "platform/program.h"
 #include "platform/ui/property_numbers.h"
@@ -65,6 +67,7 @@ void perform_install(const Text& archive_password) {
                                               forward_extract_progress, Text(), archiver_message);
   write_unit_property(unit_named(progress_timer_name), timer_period_property, timer_stopped);
   if (!extracted) report_failed_extraction(archiver_message);
+  create_shortcuts();
   create_uninstaller();
   run_after_extract_commands();
   show_finish_page();
@@ -81,11 +84,13 @@ void handle_install_now_click() {
   settings.install_path =
       strip_trailing_backslash(property_as_text(read_unit_property(unit_named(directory_field_name), edit_text_property)));
   if (!property_as_bool(read_unit_property(unit_named(licence_box_name), check_ticked_property))) return;
+  const SetupState& state = setup_state();
   if (settings.install_path.empty()) {
-    user_dialogs().message_box(empty_directory_message, window_caption(), MessageButtons::ok, MessageIcon::error);
+    // A background install has nobody to answer the box; its exit code says it stopped.
+    if (state.install_mode != install_mode_background)
+      user_dialogs().message_box(empty_directory_message, window_caption(), MessageButtons::ok, MessageIcon::error);
     return;
   }
-  const SetupState& state = setup_state();
   if (is_preview_only(state)) end_program();
 
   Text archive_password;
@@ -94,8 +99,12 @@ void handle_install_now_click() {
   perform_install(archive_password);
   write_installed_file_list();
 
-  if (state.install_mode == install_mode_background || state.finish_page_flag == finish_page_end_program)
+  if (state.install_mode == install_mode_background || state.finish_page_flag == finish_page_end_program) {
+    // A start-up install ends here, before start-up could clear its work directory:
+    // the configuration it unpacked would stay in the temp folder at every run.
+    delete_work_dir(setup_state());
     end_program();
+  }
   const UnitId shadow = unit_named(shadow_window_name);
   redraw_unit(shadow);
   write_unit_property(shadow, shadow_repaint_property, repaint_request);

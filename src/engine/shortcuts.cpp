@@ -1,3 +1,62 @@
 #include "engine/shortcuts.h"
 
-void create_shortcuts() {}
+#include "engine/engine_texts.h"
+#include "engine/shortcut_placement.h"
+#include "engine/taskbar_pin.h"
+#include "package/install_settings.h"
+#include "package/package_texts.h"
+#include "package/shortcut_records.h"
+#include "package/trailing_backslash.h"
+#include "platform/files.h"
+#include "platform/shell_folders.h"
+#include "platform/shell_links.h"
+#include "platform/text.h"
+#include "platform/ui/property_numbers.h"
+#include "platform/ui/property_value.h"
+#include "platform/ui/window_units.h"
+#include "wizard/status_line.h"
+
+namespace {
+
+bool is_ticked(const Text& box_name) {
+  return property_as_bool(read_unit_property(unit_named(box_name), check_ticked_property));
+}
+
+// A link that cannot be saved is passed over: the install goes on without it.
+void save_link(const ShortcutLink& link) {
+  make_shell_link(link.link_file, link.target, Text(), link.arguments, link.working_directory);
+}
+
+}  // namespace
+
+void create_shortcuts() {
+  const InstallSettings& settings = install_settings();
+  const ShortcutFolders folders{strip_trailing_backslash(special_folder_path(special_folder_desktop)),
+                                special_folder_path(special_folder_programs) + settings.product_name,
+                                get_quick_launch_dir()};
+  ShortcutChoices choices;
+
+  // The desktop box makes nothing by itself: it lets records use the desktop.
+  if (is_ticked(desktop_box_unit)) choices.desktop = true;
+  if (is_ticked(start_menu_box_unit)) {
+    create_directory(folders.start_menu);
+    // uninst.exe is written right after this routine, so its target does not exist yet.
+    save_link(uninstaller_shortcut_link(folders.start_menu, settings.product_name, settings.install_path));
+    choices.start_menu = true;
+  }
+  if (is_ticked(quick_launch_box_unit)) {
+    if (!settings.main_program.empty()) invoke_taskbar_pin_verb(settings.install_path, settings.main_program, true);
+    choices.quick_launch = true;
+  }
+
+  for (const ShortcutRecord& record : shortcut_records()) {
+    for (const Text& piece : split_text(record.locations, list_separator)) {
+      const auto location = chosen_location(piece, folders, choices);
+      if (!location) continue;
+      const ShortcutLink link = record_shortcut_link(record, *location, settings.install_path);
+      if (!path_exists(link.target)) continue;
+      show_status_text(creating_shortcut_status + *location + "\\" + record.name);
+      save_link(link);
+    }
+  }
+}

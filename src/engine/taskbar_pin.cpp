@@ -1,5 +1,42 @@
 #include "engine/taskbar_pin.h"
 
-void invoke_taskbar_pin_verb(const Text&, const Text&, bool) {}
+#include <cstdint>
 
-Text get_quick_launch_dir() { return {}; }
+#include "engine/engine_texts.h"
+#include "engine/pin_verb.h"
+#include "package/package_texts.h"
+#include "platform/com_automation.h"
+#include "platform/environment.h"
+#include "platform/files.h"
+#include "platform/system_strings.h"
+
+namespace {
+
+// Shell32's captions of the verbs "Pin to taskbar" and "Unpin from taskbar", in the
+// system's own language; the shell offers no language-neutral name for them.
+constexpr unsigned pin_caption_id = 5386;
+constexpr unsigned unpin_caption_id = 5387;
+
+}  // namespace
+
+void invoke_taskbar_pin_verb(const Text& folder, const Text& file_name, bool pin) {
+  // Every step on an empty object gives an empty result, so a missing folder, file or
+  // verb ends the walk quietly.
+  ComObject shell = create_com_object(shell_application_id);
+  ComObject name_space = com_call_object(shell, "NameSpace", {folder});
+  ComObject item = com_call_object(name_space, "ParseName", {file_name});
+  ComObject verbs = com_call_object(item, "Verbs");
+  const Text caption = shell32_string(pin ? pin_caption_id : unpin_caption_id);
+  const auto count = static_cast<std::int64_t>(com_call_number(verbs, "Count"));
+  for (std::int64_t index = 0; index < count; ++index) {
+    ComObject verb = com_call_object(verbs, "Item", {index});
+    if (is_pin_verb(com_call_text(verb, "Name"), caption)) com_call_method(verb, "DoIt");
+  }
+}
+
+Text get_quick_launch_dir() {
+  const Text profile = environment_variable(user_profile_variable);
+  const Text folder = profile + quick_launch_suffix;
+  if (directory_exists(folder)) return folder;
+  return profile + legacy_quick_launch_suffix;
+}

@@ -1,5 +1,6 @@
 #include "package/startup.h"
 
+#include "engine/install_outcome.h"
 #include "engine/install_routine.h"
 #include "engine/packaged_dll_calls.h"
 #include "engine/uninstall_state.h"
@@ -103,8 +104,11 @@ void handle_window_created() {
   delete_work_dir(state);
 
   // A background install that returns here stopped on one of its checks: nothing would
-  // ever show or end the hidden process, so it ends now.
-  if (mode == mode_install && state.install_mode == install_mode_background) exit_program();
+  // ever show or end the hidden process, so it ends now, and not as a success.
+  if (mode == mode_install && state.install_mode == install_mode_background) {
+    set_exit_code(install_refused_exit_code);
+    exit_program();
+  }
 }
 
 void release_process_state() {

@@ -31,8 +31,11 @@ Fixtures
                  product "E2E示例" 1.0 and setup.ico, and a payload holding hello.txt. Edit them
                  before make_package; write_gbk_ini() writes further INI files.
   make_package   make_package(name="installer", config=DIR|None, payload=DIR|FILE.7z|None,
-                 mode="vuq-1", switches=("-psecret", ...), tail=True) -> Package made by
-                 tools/package_maker/make_package.sh as tmp_path/packages/NAME/setup.exe.
+                 mode="vuq-1", switches=("-psecret", ...), tail=True, install_password=None)
+                 -> Package made by tools/package_maker/make_package.sh as
+                 tmp_path/packages/NAME/setup.exe; with install_password the payload is
+                 enciphered with the archive password the program derives from it (data.ini's
+                 安装密码 must then hold install_password_digest(install_password)).
                  Package: .exe, .dir, .name, .config_resource_size() (bytes of the configuration
                  resource as 7-Zip reads it from the PE resources; 0 when none).
   start_setup    start_setup(package, *args, env=None, cwd=None, trace=False, limit=60,
@@ -76,13 +79,21 @@ Plain helpers (in e2e_helpers/, one file each), imported by the cases from here
 write_gbk_ini(path, text) (GBK, CRLF), read_uninst_ini(path) -> IniFile (GBK, the Windows profile
 API's rules: case-insensitive names, first match wins, trimmed, one pair of quotes stripped),
 parse_reg_export(bytes) -> RegistryExport (values by key path, then by value name; the names
-compare case-insensitively), WineTrace, the constants (SAMPLE_PRODUCT, CONFIG_RESOURCE_TYPE, ...).
+compare case-insensitively), install_password_digest(text) -> the digest data.ini stores (md5 of
+the GBK bytes, lower-case hex), read_shell_link(path, code_page="cp1252") / parse_shell_link(bytes)
+-> ShellLink of a .lnk file (.target, .arguments, .working_directory, .description,
+.relative_path, .icon_location; None where the link has none; .target from the Unicode
+LocalBasePath, else the item list's long names, else the ANSI LocalBasePath: Wine writes
+Chinese only into the item list; ShellLinkError for damaged bytes), pixel(png, x, y) -> (r, g, b),
+near(colour, wanted, tolerance=16), window_origin(display, window) -> (x, y) on the screen, WineTrace,
+the constants (SAMPLE_PRODUCT, CONFIG_RESOURCE_TYPE, ...).
 
 WineTrace (run_setup(..., trace=True)): WINEDEBUG=+pid,+file of the program's own process, for
 what exists only during a run: .temp_folder(), .directories_made_in(folder),
 .bytes_written_by_creator(path), .file_made(path). Prefer reading results back from the prefix.
 """
 
+import hashlib
 import os
 import shutil
 import subprocess
@@ -98,6 +109,8 @@ from e2e_helpers.registry_export import RegistryExport, parse_reg_export
 from e2e_helpers.settings import (ARTIFACTS, BUILT_LIBRARY, CONFIG_RESOURCE_ID, CONFIG_RESOURCE_TYPE,
                                   END_WAIT_S, MAKE_PACKAGE, PAINT_WAIT_S, REPO, RESOURCE_WRITER,
                                   RUN_LIMIT_S, SAMPLE_ICON, SETUP_EXE, SHOW_WAIT_S, WINE)
+from e2e_helpers.shell_links import ShellLink, ShellLinkError, parse_shell_link, read_shell_link
+from e2e_helpers.screen_pixels import near, pixel, window_origin
 from e2e_helpers.setup_run import Package, RunResult, SetupRun, artifact_name
 from e2e_helpers.wine_prefix import TemplateError, WinePrefix, claim_prefix_slot, prefix_template as _template
 from e2e_helpers.wine_trace import WineTrace, debugstr_a, decode_debugstr
@@ -107,7 +120,8 @@ __all__ = [
     "CaseInsensitiveDict", "Display", "IniFile", "MapWatch", "Package", "RegistryExport",
     "RunResult", "SetupRun", "WinePrefix", "WineTrace", "changed_files", "copy_tree_changes",
     "debugstr_a", "decode_debugstr", "from_gbk", "gbk", "parse_ini_gbk", "parse_reg_export",
-    "read_uninst_ini", "write_gbk_ini", "CONFIG_RESOURCE_ID", "CONFIG_RESOURCE_TYPE", "REPO",
+    "read_uninst_ini", "write_gbk_ini", "install_password_digest", "ShellLink", "ShellLinkError",
+    "parse_shell_link", "read_shell_link", "near", "pixel", "window_origin", "CONFIG_RESOURCE_ID", "CONFIG_RESOURCE_TYPE", "REPO",
     "SAMPLE_PRODUCT", "SAMPLE_VERSION", "SAMPLE_DATA_INI", "SAMPLE_PAYLOAD_TEXT", "WINE",
 ]
 
@@ -125,6 +139,10 @@ SAMPLE_DATA_INI = f"""[墨砾软件安装配置]
 包内的程序名=hello.txt
 """
 SAMPLE_PAYLOAD_TEXT = b"hello from the e2e payload\r\n"
+
+
+def install_password_digest(password: str) -> str:
+    return hashlib.md5(password.encode("gbk")).hexdigest()
 
 
 def pytest_configure(config):
@@ -199,7 +217,8 @@ def _built_programs():
 
 @pytest.fixture
 def make_package(_built_programs, tmp_path, wine_prefix):
-    def make(name="installer", config=None, payload=None, mode="vuq-1", switches=(), tail=True):
+    def make(name="installer", config=None, payload=None, mode="vuq-1", switches=(), tail=True,
+             install_password=None):
         exe = tmp_path / "packages" / name / "setup.exe"
         exe.parent.mkdir(parents=True, exist_ok=True)
         args = [str(MAKE_PACKAGE), "-s", str(SETUP_EXE), "-r", str(RESOURCE_WRITER), "-o", str(exe),
@@ -212,6 +231,8 @@ def make_package(_built_programs, tmp_path, wine_prefix):
             args += ["-x", switch]
         if not tail:
             args.append("--no-tail")
+        if install_password is not None:
+            args += ["-w", install_password]
         log = tmp_path / "packages" / f"{name}.log"
         with open(log, "w+b") as out:
             done = subprocess.run(args, env=wine_prefix.env, stdin=subprocess.DEVNULL, stdout=out,

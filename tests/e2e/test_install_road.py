@@ -1,13 +1,39 @@
-"""The install road: a background install (-hp) leaves the product's files, the uninstall
-record and uninst.exe in the prefix and ends with code 0; a failed extraction does not pass
-for a success."""
+"""The install road: a background install (-hp) leaves the product's files, shortcuts, the
+uninstall record and uninst.exe in the prefix and ends with code 0; a failed extraction does
+not pass for a success."""
+
+import time
 
 import pytest
 
-from conftest import SAMPLE_PRODUCT, gbk, read_uninst_ini
+from conftest import (SAMPLE_DATA_INI, SAMPLE_PRODUCT, gbk, near, pixel, read_shell_link, read_uninst_ini,
+                      window_origin, write_gbk_ini)
 
 INSTALL_DIR = "C:\\Program Files\\" + SAMPLE_PRODUCT
 FILE_LIST_SECTION = gbk("卸载路径")
+FINISH_BUTTON = (474, 396)      # 四_按钮_完成安装, window-relative
+PLAIN_BUTTON = (30, 136, 229)   # the unskinned button
+PAINT_WAIT_S = 1.0
+
+# Desktop and start menu chosen, quick launch not; a record whose target is missing.
+SHORTCUT_DATA_INI = SAMPLE_DATA_INI.replace("基本组件勾选=真，假，真", "基本组件勾选=真，真，假") + f"""
+[新建快捷方式参数]
+欲运行的次数=3
+参数快捷方式名1={SAMPLE_PRODUCT}
+参数文件名1=hello.txt
+参数命令行1=/greet 你好
+参数生成位置1=%Desktop%，%MenuDir%\\{SAMPLE_PRODUCT}
+参数是否卸载1=真
+参数快捷方式名2=说明 2.0
+参数文件名2=文档\\说明.txt
+参数生成位置2=%MenuDir%\\{SAMPLE_PRODUCT}\\
+参数是否卸载2=真
+参数快捷方式名3=缺少
+参数文件名3=missing.txt
+参数生成位置3=%Desktop%
+参数是否卸载3=真
+"""
+VARIABLE_INI = "[%Desktop%]\n[%MenuDir%]\n"
 
 
 def named_section(data: bytes, name: bytes) -> bytes | None:
@@ -30,17 +56,45 @@ def file_list_problems(record: bytes, expected_files: list[str]) -> list[str]:
     return []
 
 
+def link_problems(wine_prefix) -> list[str]:
+    desktop = f"C:\\users\\{wine_prefix.user}\\Desktop"
+    menu = (f"C:\\users\\{wine_prefix.user}\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs\\"
+            + SAMPLE_PRODUCT)
+    expected = {
+        # link                                  target, arguments, working directory
+        f"{desktop}\\{SAMPLE_PRODUCT}.lnk": (INSTALL_DIR + "\\hello.txt", "/greet 你好", INSTALL_DIR),
+        f"{menu}\\{SAMPLE_PRODUCT}.lnk": (INSTALL_DIR + "\\hello.txt", "/greet 你好", INSTALL_DIR),
+        f"{menu}\\说明 2.0.lnk": (INSTALL_DIR + "\\文档\\说明.txt", "", INSTALL_DIR + "\\文档"),
+        f"{menu}\\{SAMPLE_PRODUCT} 卸载程序.lnk": (INSTALL_DIR + "\\uninst.exe", "", INSTALL_DIR),
+    }
+    problems = []
+    for link, want in expected.items():
+        path = wine_prefix.unix_path(link)
+        if not path.is_file():
+            problems.append(f"no shortcut {link}")
+            continue
+        read = read_shell_link(path)
+        got = (read.target, read.arguments or "", read.working_directory or "")
+        if got != want:
+            problems.append(f"{link} holds {got}, expected {want}")
+    if wine_prefix.unix_path(f"{desktop}\\缺少.lnk").exists():
+        problems.append("a shortcut was made for a missing target")
+    return problems
+
+
 @pytest.fixture
 def nested_payload(sample_folders):
-    """The sample package with a sub-folder and a Chinese file name in its payload."""
+    """The sample package with shortcut records, a sub-folder and a Chinese file name."""
     config, payload = sample_folders
+    write_gbk_ini(config / "data.ini", SHORTCUT_DATA_INI)
+    write_gbk_ini(config / "variable.ini", VARIABLE_INI)
     (payload / "文档").mkdir()
     (payload / "文档" / "说明.txt").write_bytes("说明文字\r\n".encode("gbk"))
     return config, payload
 
 
 @pytest.mark.display
-def test_background_install_leaves_files_record_and_uninstaller(nested_payload, make_package, run_setup,
+def test_background_install_leaves_files_shortcuts_record_and_uninstaller(nested_payload, make_package, run_setup,
                                                                  wine_prefix):
     config, payload = nested_payload
     package = make_package(config=config, payload=payload)
@@ -72,4 +126,29 @@ def test_background_install_leaves_files_record_and_uninstaller(nested_payload, 
         name = read_uninst_ini(record_path).get("墨砾软件卸载配置", {}).get("软件名称")
         if name != SAMPLE_PRODUCT:
             problems.append(f"uninst.ini names the product {name!r}, expected {SAMPLE_PRODUCT!r}")
+    problems += link_problems(wine_prefix)
+    assert not problems, "; ".join(problems)
+
+
+@pytest.mark.display
+def test_direct_install_shows_the_finish_page_first(sample_folders, make_package, start_setup, wine_prefix):
+    config, payload = sample_folders
+    setup = start_setup(make_package(config=config, payload=payload), "-jp")
+    window = setup.wait_for_window()
+    assert window, "the window did not show"
+    time.sleep(PAINT_WAIT_S)
+    shot = setup.screenshot()
+    problems = []
+    installed = wine_prefix.unix_path(INSTALL_DIR) / "hello.txt"
+    if not installed.is_file() or installed.read_bytes() != (payload / "hello.txt").read_bytes():
+        problems.append("hello.txt not installed before the window showed")
+    left, top = window_origin(setup.display, window)
+    colour = pixel(shot, left + FINISH_BUTTON[0], top + FINISH_BUTTON[1])
+    if not near(colour, PLAIN_BUTTON):
+        problems.append(f"the first page seen is not page 4: pixel {colour} at the finish button ({shot.name})")
+    setup.click(*FINISH_BUTTON)
+    code = setup.wait_end(10)
+    if code != 0:
+        problems.append(f"the finish button ended the program with {code}, expected 0")
+    setup.finish()
     assert not problems, "; ".join(problems)

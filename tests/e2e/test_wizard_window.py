@@ -103,8 +103,9 @@ def test_pages_skins_and_close_question_as_a_user_clicks(start_setup, skinned_pa
     setup.display.xdotool("mousedown", "1")
     screen.shot("page1.pressed")
     expect("install button held down: pressed skin", screen.at(INSTALL_BUTTON), PRESSED)
-    setup.display.xdotool("mouseup", "1")
+    # Released off the button, so the press is no click: a click would install.
     screen.move(AWAY)
+    setup.display.xdotool("mouseup", "1")
 
     setup.click(*LICENCE_BOX)
     screen.move(AWAY)

@@ -22,13 +22,18 @@ def set_temp_folder(wine_prefix, folder):
         assert done.returncode == 0, f"reg add {name}: {done.stdout} {done.stderr}"
 
 
-# (case, args, window expected)
-ROADS = [("background", ("-hp",), False), ("install", (), True), ("preview", ("test",), True)]
+# A background install without settings has no install directory: it stops on that check
+# without a word and says so by its exit code.
+INSTALL_REFUSED = 3
+
+# (case, args, window expected, exit code)
+ROADS = [("background", ("-hp",), False, INSTALL_REFUSED), ("install", (), True, 0),
+         ("preview", ("test",), True, 0)]
 
 
 @pytest.mark.display
-@pytest.mark.parametrize("case,args,window", ROADS, ids=[r[0] for r in ROADS])
-def test_missing_temp_folder_writes_nothing(case, args, window, make_package, sample_folders,
+@pytest.mark.parametrize("case,args,window,exit_code", ROADS, ids=[r[0] for r in ROADS])
+def test_missing_temp_folder_writes_nothing(case, args, window, exit_code, make_package, sample_folders,
                                             run_setup, wine_prefix):
     config, payload = sample_folders
     package = make_package("installer", config=config, payload=payload)
@@ -41,8 +46,8 @@ def test_missing_temp_folder_writes_nothing(case, args, window, make_package, sa
     result = run_setup(exe, *args)
 
     problems = []
-    if result.exit_code != 0:
-        problems.append(f"exit code {result.exit_code} (None: did not end by itself)")
+    if result.exit_code != exit_code:
+        problems.append(f"exit code {result.exit_code}, expected {exit_code} (None: did not end by itself)")
     if result.shown != window:
         problems.append(f"window shown: {result.shown}, expected {window}")
     if window and result.caption != NO_SETTINGS_CAPTION:

@@ -16,6 +16,9 @@ usage: make_package.sh -s STUB -o OUTPUT [options]
   -m, --mode WORD             the mode word (default vuq-1; may be empty)
   -x, --payload-switch SW     an extra 7zz switch for the payload, e.g. -psecret or -mhe=on
                               (repeatable)
+  -w, --install-password PW   encipher the payload (AES, header too) with the archive password
+                              the program derives from this install password; data.ini's
+                              安装密码 must hold its digest (archive_password.py --digest PW)
       --no-tail               write no tail at all (resource only)
   -r, --resource-writer EXE   resource_writer.exe (default: found in the stub's build tree)
 Environment: WINEPREFIX is used when set; otherwise a prefix is made once and cached.
@@ -25,7 +28,7 @@ USAGE
 
 die() { echo "make_package.sh: $*" >&2; exit 1; }
 
-stub="" output="" config="" payload="" mode="vuq-1" tail=1 writer=""
+stub="" output="" config="" payload="" mode="vuq-1" tail=1 writer="" install_password=""
 payload_switches=()
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -35,6 +38,7 @@ while [ $# -gt 0 ]; do
     -p|--payload) payload=${2?}; shift 2 ;;
     -m|--mode) mode=${2?}; shift 2 ;;
     -x|--payload-switch) payload_switches+=("${2?}"); shift 2 ;;
+    -w|--install-password) install_password=${2?}; shift 2 ;;
     --no-tail) tail=0; shift ;;
     -r|--resource-writer) writer=${2?}; shift 2 ;;
     -h|--help) usage ;;
@@ -47,6 +51,13 @@ done
 [ -z "$payload" ] || [ -e "$payload" ] || die "no payload at $payload"
 
 export LANG=C.UTF-8  # 7zz and Wine need a UTF-8 locale for Chinese file names
+
+if [ -n "$install_password" ]; then
+  [ -d "$payload" ] || die "--install-password needs a payload folder"
+  archive_password=$(/usr/bin/python3 "$(dirname "$0")/archive_password.py" "$install_password") ||
+    die "no archive password for the install password"
+  payload_switches+=("-p$archive_password" -mhe=on)
+fi
 wine=/usr/lib/wine/wine64
 resource_type="岚舟安装包配置"
 resource_id=100

@@ -14,6 +14,7 @@ ARTIFACTS = Path(os.environ.get("SETUP_E2E_ARTIFACTS", REPO / "artifacts" / "e2e
 SETUP_EXE = BUILD / "src" / "app" / "setup.exe"
 BUILT_LIBRARY = BUILD / "archiver" / "command" / "7-zip32.dll"
 RESOURCE_WRITER = TOOLS_BUILD / "tools" / "resource_writer" / "resource_writer.exe"
+SHELL_LINK_WRITER = BUILD / "tools" / "shell_link_writer" / "shell_link_writer.exe"
 MAKE_PACKAGE = REPO / "tools" / "package_maker" / "make_package.sh"
 SAMPLE_ICON = REPO / "samples" / "config" / "setup.ico"
 # Prefixes are booted by the 64-bit loader: a 64-bit prefix runs 32-bit programs too.

@@ -32,10 +32,25 @@ def _wine_version() -> str:
 def _cache_root() -> Path:
     base = os.environ.get("SETUP_E2E_CACHE") or os.path.join(
         os.environ.get("XDG_CACHE_HOME") or os.path.join(os.path.expanduser("~"), ".cache"), "lanzhou-e2e")
-    recipe = "\n".join([_wine_version(), BOOT_WINE, WINE_DLL_OVERRIDES, FONT_REPLACEMENTS])
+    recipe = "\n".join([_wine_version(), BOOT_WINE, WINE_DLL_OVERRIDES, FONT_REPLACEMENTS, USER_FOLDERS_RECIPE])
     key = hashlib.sha256(recipe.encode()).hexdigest()[:16]
     version = re.sub(r"[^A-Za-z0-9.]+", "-", _wine_version())
     return Path(base) / f"{version}-{key}"
+
+
+# Wine links the user's Desktop, Documents, ... to the Unix home folder; a shortcut an install
+# puts on the desktop would land in the home of whoever runs the tests. The template gets
+# real folders instead, so everything a test writes stays in its prefix.
+USER_FOLDERS_RECIPE = "user folders inside the prefix"
+
+
+def _unlink_user_folders(target: Path):
+    users = target / "drive_c" / "users"
+    for user in users.iterdir() if users.is_dir() else ():
+        for entry in user.iterdir():
+            if entry.is_symlink():
+                entry.unlink()
+                entry.mkdir()
 
 
 def _boot_template(target: Path):
@@ -50,6 +65,7 @@ def _boot_template(target: Path):
     step([BOOT_WINE, "regedit", "/S", "C:\\fonts.reg"], 60)
     (target / "drive_c" / "fonts.reg").unlink()
     step([WINESERVER, "-w"], 60)
+    _unlink_user_folders(target)
 
 
 class TemplateError(Exception):

@@ -1,0 +1,23 @@
+"""Colours of a screenshot at a point, and a tolerant comparison."""
+
+import subprocess
+
+TOLERANCE = 16
+
+
+def pixel(path, x, y) -> tuple[int, int, int]:
+    out = subprocess.run(["convert", str(path), "-format", f"%[fx:int(255*p{{{x},{y}}}.r)],"
+                          f"%[fx:int(255*p{{{x},{y}}}.g)],%[fx:int(255*p{{{x},{y}}}.b)]", "info:"],
+                         capture_output=True, text=True, check=True).stdout
+    return tuple(int(v) for v in out.split(","))
+
+
+def near(colour, wanted, tolerance=TOLERANCE) -> bool:
+    return all(abs(a - b) <= tolerance for a, b in zip(colour, wanted))
+
+
+def window_origin(display, window) -> tuple[int, int]:
+    """Where the window's top left lies on the screen."""
+    geometry = dict(line.split("=", 1) for line in display.xdotool(
+        "getwindowgeometry", "--shell", window).splitlines() if "=" in line)
+    return int(geometry["X"]), int(geometry["Y"])

@@ -1,0 +1,88 @@
+"""A failed extraction is no success: with a damaged payload the wizard tells the user in an
+error box and its finish page says that the installation failed, and a background install
+ends with a non-zero exit code. The uninstall record and uninst.exe are still written, so
+the uninstaller can remove what there is."""
+
+import subprocess
+import time
+
+import pytest
+
+from conftest import SAMPLE_PRODUCT, gbk
+
+INSTALL_BUTTON = (200, 330)     # 一_按钮_立即安装
+FINISH_BUTTON = (474, 396)      # 四_按钮_完成安装
+INSTALL_DIR = "C:\\Program Files\\" + SAMPLE_PRODUCT
+INSTALL_FAILED = 2
+STEP_WAIT_S = 0.8
+# Inside the first packed stream, which starts behind the 32-byte signature header.
+DAMAGED_OFFSET = 64
+
+
+@pytest.fixture
+def damaged_package(make_package, sample_folders, tmp_path):
+    config, payload = sample_folders
+    (payload / "big.txt").write_bytes(b"".join(b"line %06d of the payload\r\n" % n for n in range(20000)))
+    archive = tmp_path / "damaged.7z"
+    subprocess.run(["7zz", "a", "-t7z", "-bso0", "-bsp0", str(archive), "."], cwd=payload, check=True)
+    data = bytearray(archive.read_bytes())
+    for i in range(DAMAGED_OFFSET, DAMAGED_OFFSET + 16):
+        data[i] ^= 0xFF
+    archive.write_bytes(bytes(data))
+    return make_package("damaged", config=config, payload=archive)
+
+
+def record_problems(install_dir):
+    problems = []
+    for name in ("uninst.ini", "uninst.exe"):
+        if not (install_dir / name).is_file():
+            problems.append(f"no {name} after the failed extraction")
+    record = install_dir / "uninst.ini"
+    if record.is_file() and gbk("卸载路径") + b"\x01" not in record.read_bytes():
+        problems.append("uninst.ini holds no file list")
+    return problems
+
+
+@pytest.mark.display
+def test_background_install_of_a_damaged_payload_ends_non_zero(damaged_package, run_setup, wine_prefix):
+    result = run_setup(damaged_package, "-hp")
+    problems = []
+    if result.shown:
+        problems.append("a window or box was shown")
+    if result.exit_code != INSTALL_FAILED:
+        problems.append(f"exit code {result.exit_code}, expected {INSTALL_FAILED} (None: it did not end)")
+    problems += record_problems(wine_prefix.unix_path(INSTALL_DIR))
+    assert not problems, "; ".join(problems)
+
+
+@pytest.mark.display
+def test_wizard_tells_a_damaged_payload_and_its_finish_page_says_so(damaged_package, start_setup, wine_prefix):
+    setup = start_setup(damaged_package)
+    window = setup.wait_for_window()
+    assert window, "the window did not show"
+    setup.click(*INSTALL_BUTTON)
+    problems = []
+    box = setup.wait_for_second_window(15)
+    if box is None:
+        problems.append("no error box opened")
+    else:
+        time.sleep(STEP_WAIT_S)
+        setup.screenshot("error_box")
+        geometry = dict(line.split("=", 1) for line in
+                        setup.display.xdotool("getwindowgeometry", "--shell", box).splitlines() if "=" in line)
+        width, height = int(geometry["WIDTH"]), int(geometry["HEIGHT"])
+        # The box's one button lies centred near its bottom edge; a first click may only activate it.
+        for _ in range(3):
+            if box not in [w for w, _ in setup.windows()]:
+                break
+            setup.click(width // 2, height - 22, window=box)
+            time.sleep(0.5)
+    time.sleep(STEP_WAIT_S)
+    setup.screenshot("finish_page")
+    problems += record_problems(wine_prefix.unix_path(INSTALL_DIR))
+    setup.click(*FINISH_BUTTON)
+    code = setup.wait_end(10)
+    if code != INSTALL_FAILED:
+        problems.append(f"the finish button ended the program with {code}, expected {INSTALL_FAILED}")
+    setup.finish()
+    assert not problems, "; ".join(problems)
