@@ -20,18 +20,26 @@ constexpr unsigned unpin_caption_id = 5387;
 }  // namespace
 
 void invoke_taskbar_pin_verb(const Text& folder, const Text& file_name, bool pin) {
+  invoke_shell_verbs(folder, file_name, shell32_string(pin ? pin_caption_id : unpin_caption_id));
+}
+
+int invoke_shell_verbs(const Text& folder, const Text& file_name, const Text& caption) {
   // Every step on an empty object gives an empty result, so a missing folder, file or
   // verb ends the walk quietly.
   ComObject shell = create_com_object(shell_application_id);
   ComObject name_space = com_call_object(shell, "NameSpace", {folder});
   ComObject item = com_call_object(name_space, "ParseName", {file_name});
   ComObject verbs = com_call_object(item, "Verbs");
-  const Text caption = shell32_string(pin ? pin_caption_id : unpin_caption_id);
   const auto count = static_cast<std::int64_t>(com_call_number(verbs, "Count"));
+  int invoked = 0;
+  // The walk goes on past a match: a shell may list the same verb more than once.
   for (std::int64_t index = 0; index < count; ++index) {
     ComObject verb = com_call_object(verbs, "Item", {index});
-    if (is_pin_verb(com_call_text(verb, "Name"), caption)) com_call_method(verb, "DoIt");
+    if (!is_pin_verb(com_call_text(verb, "Name"), caption)) continue;
+    com_call_method(verb, "DoIt");  // a verb the shell refuses is no error to report
+    ++invoked;
   }
+  return invoked;
 }
 
 Text get_quick_launch_dir() {

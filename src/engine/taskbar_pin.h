@@ -7,5 +7,11 @@
 // without that verb, leaves the taskbar unchanged.
 void invoke_taskbar_pin_verb(const Text& folder, const Text& file_name, bool pin);
 
+// Invokes every verb of folder\file_name named caption, byte for byte (the "&" of the
+// accelerator included); an empty caption names none. Gives how many verbs matched and
+// were invoked, whether or not the shell carried them out. The pin walks with the
+// shell's own captions; silent in the same way.
+int invoke_shell_verbs(const Text& folder, const Text& file_name, const Text& caption);
+
 // The user's quick-launch folder, without a trailing "\".
 Text get_quick_launch_dir();
