@@ -163,9 +163,20 @@ def test_whole_product_life(installed, start_setup, wine_prefix, reg_export):
     user_file.parent.mkdir()
     user_file.write_bytes(b"mine")
     (install_dir / "bin" / "空").mkdir()
-    # Until the install road makes shortcuts, the record names planted ones.
-    programs = wine_prefix.unix_path(f"C:\\users\\{wine_prefix.user}\\AppData\\Roaming\\Microsoft\\Windows"
-                                     "\\Start Menu\\Programs")
+    # The product's own shortcuts: planted where the install made none, so that their
+    # removal is checked whatever the package ticked. A desktop linked out of the prefix
+    # (older templates) is left alone.
+    roaming = f"C:\\users\\{wine_prefix.user}\\AppData\\Roaming"
+    product_shortcuts = [wine_prefix.unix_path(f"{roaming}\\Microsoft\\Internet Explorer\\Quick Launch")]
+    desktop = wine_prefix.unix_path(f"C:\\users\\{wine_prefix.user}\\Desktop")
+    if not desktop.is_symlink():
+        product_shortcuts.append(desktop)
+    product_shortcuts = [folder / f"{SAMPLE_PRODUCT}.lnk" for folder in product_shortcuts]
+    for shortcut in product_shortcuts:
+        if not shortcut.exists():
+            shortcut.parent.mkdir(parents=True, exist_ok=True)
+            shortcut.write_bytes(b"L")
+    programs = wine_prefix.unix_path(f"{roaming}\\Microsoft\\Windows\\Start Menu\\Programs")
     (programs / SAMPLE_PRODUCT).mkdir(parents=True, exist_ok=True)
     (programs / SAMPLE_PRODUCT / "卸载.lnk").write_bytes(b"L")
     listed_shortcut = programs / "E2E示例文档.lnk"
@@ -201,6 +212,9 @@ def test_whole_product_life(installed, start_setup, wine_prefix, reg_export):
         problems.append("the start-menu folder is left")
     if listed_shortcut.exists():
         problems.append("the listed shortcut is left")
+    for shortcut in product_shortcuts:
+        if shortcut.exists():
+            problems.append(f"{wine_prefix.windows_path(shortcut)} is left")
     assert not problems, "; ".join(problems)
 
 
