@@ -10,7 +10,7 @@ import time
 
 import pytest
 
-from conftest import REPO, SAMPLE_PRODUCT, SAMPLE_VERSION, gbk
+from conftest import REPO, SAMPLE_PRODUCT, SAMPLE_VERSION, gbk, near, pixel, window_origin
 
 MAKE_SKIN = REPO / "tools" / "sample_skin" / "make_sample_skin.py"
 INSTALL_DIR = "C:\\Program Files\\" + SAMPLE_PRODUCT
@@ -21,7 +21,6 @@ FILE_LIST_SECTION = gbk("卸载路径")
 
 SKIN_NORMAL = (32, 160, 96)     # the sample skin's install button, flat so a pixel tells it
 PLAIN_BUTTON = (30, 136, 229)   # the unskinned button look
-TOLERANCE = 16
 INSTALL_BUTTON = (200, 330)     # inside 一_按钮_立即安装, left of its caption
 DONE_BUTTON = (470, 390)        # inside 卸载完成按钮, left of its caption
 RELAUNCH_WAIT_S = 30
@@ -42,23 +41,6 @@ def registry_list(entries) -> bytes:
                                  ("REGoff", remove), ("REGname", name)):
             data += named_section_bytes(f"{section}{n}".encode(), gbk(content))
     return data
-
-
-def pixel(path, x, y):
-    out = subprocess.run(["convert", str(path), "-format", f"%[fx:int(255*p{{{x},{y}}}.r)],"
-                          f"%[fx:int(255*p{{{x},{y}}}.g)],%[fx:int(255*p{{{x},{y}}}.b)]", "info:"],
-                         capture_output=True, text=True, check=True).stdout
-    return tuple(int(v) for v in out.split(","))
-
-
-def window_origin(display, window):
-    geometry = dict(line.split("=", 1) for line in
-                    display.xdotool("getwindowgeometry", "--shell", window).splitlines() if "=" in line)
-    return int(geometry["X"]), int(geometry["Y"])
-
-
-def near(colour, wanted):
-    return all(abs(a - b) <= TOLERANCE for a, b in zip(colour, wanted))
 
 
 def wait_until(condition, timeout):
