@@ -20,6 +20,14 @@ inline const Text creating_uninstaller_status = "\xb4\xb4\xbd\xa8\xd0\xb6\xd4\xd
 inline const Text creating_shortcut_status = "\xb4\xb4\xbd\xa8\xbf\xec\xbd\xdd\xb7\xbd\xca\xbd: ";  // 创建快捷方式: 
 inline const Text uninstaller_shortcut_suffix = " \xd0\xb6\xd4\xd8\xb3\xcc\xd0\xf2.lnk";  // " 卸载程序.lnk"
 inline const Text shell_application_id = "Shell.Application";
+// Members of the shell's automation objects the pin walks through.
+inline const Text shell_member_name_space = "NameSpace";
+inline const Text shell_member_parse_name = "ParseName";
+inline const Text shell_member_verbs = "Verbs";
+inline const Text shell_member_count = "Count";
+inline const Text shell_member_item = "Item";
+inline const Text shell_member_name = "Name";
+inline const Text shell_member_do_it = "DoIt";
 // The quick-launch folder before Vista (the newer form is the package's quick_launch_suffix).
 inline const Text legacy_quick_launch_suffix = "\\Application Data\\Microsoft\\Internet Explorer\\Quick Launch";
 

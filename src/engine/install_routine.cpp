@@ -7,6 +7,7 @@
 #include "engine/install_password_prompt.h"
 #include "engine/install_picture.h"
 #include "engine/installed_file_list.h"
+#include "engine/registry_list.h"
 #include "engine/shortcuts.h"
 #include "engine/uninstall_record.h"
 #include "engine/uninstall_run.h"
@@ -14,8 +15,8 @@
 #include "package/install_settings.h"
 #include "package/package_texts.h"
 #include "package/setup_state.h"
-#include "package/work_directory.h"
 #include "package/trailing_backslash.h"
+#include "package/work_directory.h"
 #include "platform/program.h"
 #include "platform/ui/property_numbers.h"
 #include "platform/ui/user_dialogs.h"
@@ -26,6 +27,8 @@
 namespace {
 
 constexpr std::int64_t timer_stopped = 0;
+// How long the end of an install waits for the registry editor's imports of the list.
+constexpr std::uint32_t registry_import_wait_ms = 30'000;
 constexpr std::int64_t repaint_request = 0;
 
 bool is_preview_only(const SetupState& state) {
@@ -98,10 +101,12 @@ void handle_install_now_click() {
   show_install_picture();
   perform_install(archive_password);
   write_installed_file_list();
+  // The imports run as processes of their own; their .reg files go once they are done.
+  finish_registry_imports(registry_import_wait_ms);
 
   if (state.install_mode == install_mode_background || state.finish_page_flag == finish_page_end_program) {
-    // A start-up install ends here, before start-up could clear its work directory:
-    // the configuration it unpacked would stay in the temp folder at every run.
+    // A start-up install ends here, before start-up could clear its work directory: the
+    // configuration it unpacked would stay in the temp folder at every run.
     delete_work_dir(setup_state());
     end_program();
   }

@@ -27,16 +27,16 @@ int invoke_shell_verbs(const Text& folder, const Text& file_name, const Text& ca
   // Every step on an empty object gives an empty result, so a missing folder, file or
   // verb ends the walk quietly.
   ComObject shell = create_com_object(shell_application_id);
-  ComObject name_space = com_call_object(shell, "NameSpace", {folder});
-  ComObject item = com_call_object(name_space, "ParseName", {file_name});
-  ComObject verbs = com_call_object(item, "Verbs");
-  const auto count = static_cast<std::int64_t>(com_call_number(verbs, "Count"));
+  ComObject name_space = com_call_object(shell, shell_member_name_space, {folder});
+  ComObject item = com_call_object(name_space, shell_member_parse_name, {file_name});
+  ComObject verbs = com_call_object(item, shell_member_verbs);
+  const auto count = static_cast<std::int64_t>(com_call_number(verbs, shell_member_count));
   int invoked = 0;
   // The walk goes on past a match: a shell may list the same verb more than once.
   for (std::int64_t index = 0; index < count; ++index) {
-    ComObject verb = com_call_object(verbs, "Item", {index});
-    if (!is_pin_verb(com_call_text(verb, "Name"), caption)) continue;
-    com_call_method(verb, "DoIt");  // a verb the shell refuses is no error to report
+    ComObject verb = com_call_object(verbs, shell_member_item, {index});
+    if (!is_pin_verb(com_call_text(verb, shell_member_name), caption)) continue;
+    com_call_method(verb, shell_member_do_it);  // a verb the shell refuses is no error to report
     ++invoked;
   }
   return invoked;

@@ -6,6 +6,7 @@
 
 #include "engine/extract_progress.h"
 #include "engine/install_outcome.h"
+#include "engine/install_picture.h"
 #include "engine/install_routine.h"
 #include "engine_test_support.h"
 #include "package/finish_options.h"
@@ -188,6 +189,40 @@ TEST_F(InstallRoutineTest, AFailedExtractionIsToldAndTheRecordIsStillWritten) {
   EXPECT_TRUE(visible(finish_button_name));
   EXPECT_TRUE(finish_option_boxes().empty());
   EXPECT_EQ(unit_model().unit(unit_named(info_label_name))->caption, g("×安装失败 ") + g("岚舟安装产品") + " 1.0");
+}
+
+TEST_F(InstallRoutineTest, AnEarlierFileListIsReplacedNotRepeated) {
+  install_archiver_dll();
+  const Text list_name = g("卸载路径");
+  const Bytes earlier = to_bytes("[x]\r\na=1\r\n" + list_name + "\x01" + "C:\\old\\file.txt" + list_name + "end");
+  ASSERT_TRUE(write_whole_file(path("uninst.ini"), earlier));
+  set_licence(true);
+  set_field(folder_);
+  click(install_button_name);
+  const Text record = to_text(read_whole_file(path("uninst.ini")));
+  EXPECT_EQ(record.find("C:\\old\\file.txt"), Text::npos) << record;
+  EXPECT_EQ(record.find(list_name + "\x01"), record.rfind(list_name + "\x01")) << "two file lists";
+  Bytes list;
+  ASSERT_TRUE(read_named_section(read_whole_file(path("uninst.ini")), to_bytes(list_name), list));
+  EXPECT_EQ(to_text(list), path("uninst.ini") + "\r\n" + path("uninst.exe"));
+}
+
+TEST_F(InstallRoutineTest, Page3ShowsTheInstallPictureInItsPlaceOrGoesWithoutIt) {
+  interface_pictures().install_picture = {0xFF, 0xD8, 0xFF};
+  show_install_picture();
+  const Unit* picture = unit_model().unit(unit_named(install_picture_name));
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(std::vector<int>({picture->left, picture->top, picture->width, picture->height}),
+            std::vector<int>({1, 25, 586, 280}));
+  EXPECT_EQ(picture->picture, interface_pictures().install_picture);
+  EXPECT_TRUE(picture->visible);
+  EXPECT_TRUE(visible(progress_bar_name));
+  EXPECT_FALSE(visible(install_button_name));
+  EXPECT_FALSE(visible(page2_install_button_name));
+
+  interface_pictures().install_picture.clear();
+  show_install_picture();
+  EXPECT_EQ(unit_model().unit(unit_named(install_picture_name)), nullptr);
 }
 
 TEST_F(InstallRoutineTest, ABackgroundInstallEndsWithoutAMessage) {
