@@ -52,6 +52,7 @@ inline const Text type_word_binary = "REG_BINARY";
 inline const Text type_word_dword = "REG_DWORD";
 inline const Text type_word_file = "file";
 inline const Text root_name_classes = "HKEY_CLASSES_ROOT";
+inline const Text root_name_current_config = "HKEY_CURRENT_CONFIG";
 inline const Text root_name_current_user = "HKEY_CURRENT_USER";
 inline const Text root_name_local_machine = "HKEY_LOCAL_MACHINE";
 inline const Text root_name_users = "HKEY_USERS";
@@ -97,3 +98,20 @@ inline const Text uninstalling_text =
 inline const Text extraction_failed_message =
     "\xbd\xe2\xd1\xb9\xb0\xb2\xd7\xb0\xce\xc4\xbc\xfe\xca\xa7\xb0\xdc\xa3\xac\xb0\xb2\xd7\xb0\xc3\xbb\xd3\xd0\xcd\xea\xb3"
     "\xc9\xa3\xba";  // 解压安装文件失败，安装没有完成：
+
+// The removal.
+inline const Text shortcut_list_separator = "\xa3\xac";  // ，
+inline const Text uninstall_word = "\xd0\xb6\xd4\xd8";  // 卸载
+inline const Text uninstalling_status = "\xd5\xfd\xd4\xda\xd0\xb6\xd4\xd8\xa1\xad";  // 正在卸载…
+inline const Text uninstall_info_start = "\xbc\xb4\xbd\xab\xce\xaa\xc4\xe3\xd0\xb6\xd4\xd8\xa1\xb0";  // 即将为你卸载“
+inline const Text uninstall_info_end = "\xa1\xb1";  // ”
+inline const Text uninstall_caption_suffix = " \xd0\xb6\xd4\xd8\xcf\xf2\xb5\xbc";  //  卸载向导
+inline const Text uninstall_done_info_suffix = "\xd2\xd1\xcd\xea\xb3\xc9\xd0\xb6\xd4\xd8\xa3\xac\xc7\xeb\xb5\xe3\xcd\xea\xb3\xc9\xb0\xb4\xc5\xa5~";  // 已完成卸载，请点完成按钮~
+inline const Text uninstall_done_status = "\xd0\xb6\xd4\xd8\xcd\xea\xb3\xc9\xa3\xa1";  // 卸载完成！
+inline const Text deleting_file_status = "\xc9\xbe\xb3\xfd\xce\xc4\xbc\xfe: ";  // 删除文件: 
+inline const Text deleting_directory_status = "\xc9\xbe\xb3\xfd\xc4\xbf\xc2\xbc: ";  // 删除目录: 
+inline const Text deleting_registry_status = "\xc9\xbe\xb3\xfd\xd7\xa2\xb2\xe1\xcf\xee: ";  // 删除注册项: 
+inline const Text all_users_programs_folder = "ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\";
+inline const Text uninstall_registry_key = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+inline const Text program_extension = ".exe";
+inline const Text relaunch_copy_fallback_name = "uninstaller";

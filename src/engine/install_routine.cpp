@@ -10,6 +10,7 @@
 #include "engine/registry_list.h"
 #include "engine/shortcuts.h"
 #include "engine/uninstall_record.h"
+#include "engine/uninstall_run.h"
 #include "package/archiver_bridge.h"
 #include "package/install_settings.h"
 #include "package/package_texts.h"
@@ -41,6 +42,7 @@ Text window_caption() { return property_as_text(read_unit_property(window_unit, 
 void start_uninstall() {
   destroy_unit(unit_named(install_picture_name));
   write_unit_property(unit_named(info_label_name), label_caption_property, uninstalling_text);
+  run_uninstall();
 }
 
 // The archiver's result is not the end of the road: the record and the uninstaller still

@@ -38,3 +38,9 @@ Text without_quotes(const Text& text) {
   std::copy_if(text.begin(), text.end(), std::back_inserter(result), [](char c) { return c != '"'; });
   return result;
 }
+
+Text get_file_name(const Text& path) {
+  const std::int64_t backslash = find_last_single_byte(path, '\\');
+  if (backslash == not_found) return path;
+  return path.substr(static_cast<std::size_t>(backslash));
+}

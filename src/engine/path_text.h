@@ -20,3 +20,6 @@ Text extract_text_between(const Text& text, std::int64_t p, std::int64_t e);
 
 // The text with every double quote removed.
 Text without_quotes(const Text& text);
+
+// The text after the last backslash; the whole path when it holds none.
+Text get_file_name(const Text& path);

@@ -3,6 +3,8 @@
 #include "engine/install_outcome.h"
 #include "engine/install_routine.h"
 #include "engine/packaged_dll_calls.h"
+#include "engine/uninstall_state.h"
+#include "engine/uninstaller_start.h"
 #include "package/archiver_library.h"
 #include "package/install_settings_loader.h"
 #include "package/install_setup.h"
@@ -84,9 +86,8 @@ void handle_window_created() {
   SetupState& state = setup_state();
 
   if (mode == mode_uninstall && state.arguments.size() != 1) {
-    // The uninstaller's own start is not part of this program yet; end rather than
-    // leave an invisible process behind.
-    exit_program();
+    start_uninstall_mode();
+    return;
   }
 
   if (mode == mode_install) {
@@ -112,5 +113,6 @@ void handle_window_created() {
 
 void release_process_state() {
   setup_state() = SetupState{};
+  uninstall_state() = UninstallState{};
   release_install_settings();
 }

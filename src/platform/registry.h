@@ -68,3 +68,9 @@ RegistryKey open_registry_key(int root, const Text& sub_key, bool create);
 // long (no terminator added); every other type is stored byte for byte.
 bool set_registry_value(const RegistryKey& key, const Text& value_name, std::uint32_t type,
                         const Bytes& data);
+
+// The window runtime's delete: the value named by the text after the path's last
+// backslash is deleted from the key the text before it names; when that fails, the key
+// the whole path names goes with all it holds, unless it is a root or a key right below
+// one (is_deletable_registry_key). True when something was deleted.
+bool delete_registry_item(int root, const Text& path);

@@ -1,13 +1,20 @@
-// Where the skin bytes come from: the work directory at install time.
+// Where the skin bytes come from: the work directory at install time, the uninstall
+// key of the product named in uninst.ini at uninstall time.
 #include "package/setup_state.h"
 #include "platform/files.h"
+#include "platform/ini_file.h"
+#include "platform/registry.h"
 #include "wizard/skins.h"
 #include "wizard/wizard_texts.h"
 
 void load_skin(const Text& install_directory) {
   Bytes skin_bytes;
-  if (install_directory.empty()) skin_bytes = read_whole_file(setup_state().work_dir + skin_file_name);
-  // The uninstaller's road reads the uninstall key's copy; it waits for the uninstall
-  // start, which is not part of the program yet, and skins from nothing meanwhile.
+  if (install_directory.empty()) {
+    skin_bytes = read_whole_file(setup_state().work_dir + skin_file_name);
+  } else {
+    const Text product_name =
+        read_ini_value(install_directory + "\\" + uninstall_record_name, uninstall_record_section, uninstall_product_key);
+    skin_bytes = read_registry_item_bytes(registry_local_machine, uninstall_key_path + product_name + "\\" + skin_registry_value);
+  }
   apply_skin_bytes(skin_bytes);
 }

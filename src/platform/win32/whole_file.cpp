@@ -42,10 +42,12 @@ Bytes read_whole_file(const Text& path) {
   return data;
 }
 
-bool write_whole_file(const Text& path, const Bytes& data) {
+namespace {
+
+bool write_all(const Text& path, const Bytes& data, DWORD disposition) {
   if (path.empty()) return false;
   forget_cached_profiles();
-  UniqueHandle file(CreateFileW(gbk_to_wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+  UniqueHandle file(CreateFileW(gbk_to_wide(path).c_str(), GENERIC_WRITE, 0, nullptr, disposition,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return false;
   std::size_t done = 0;
@@ -58,3 +60,9 @@ bool write_whole_file(const Text& path, const Bytes& data) {
   }
   return true;
 }
+
+}  // namespace
+
+bool write_whole_file(const Text& path, const Bytes& data) { return write_all(path, data, CREATE_ALWAYS); }
+
+bool write_new_file(const Text& path, const Bytes& data) { return write_all(path, data, CREATE_NEW); }

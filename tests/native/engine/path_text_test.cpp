@@ -52,4 +52,18 @@ TEST(PathText, FindSingleByteStepsOverDoubleByteCharacters) {
   EXPECT_EQ(find_single_byte("abc", '"'), -1);
 }
 
+TEST(PathText, FileNameIsTheTextAfterTheLastBackslash) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"C:\\Program Files\\App\\app.exe", "app.exe"},
+      {"app.exe", "app.exe"},  // no backslash: the whole path
+      {"C:\\App\\", ""},
+      {"", ""},
+      {"C:\\\xc2\x5c.exe", "\xc2\x5c.exe"},  // 赂's trail byte is no separator
+  };
+  for (const auto& [path, name] : cases) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(get_file_name(path), name);
+  }
+}
+
 }  // namespace

@@ -181,7 +181,9 @@ TEST_F(InstallRoutineTest, TheUninstallCaptionStartsTheRemovalWithoutAnyCheck) {
   set_field("");
   click(install_button_name);
   EXPECT_EQ(unit_model().unit(unit_named(install_picture_name)), nullptr);
-  EXPECT_EQ(unit_model().unit(unit_named(info_label_name))->caption, g("正在为你卸载，请稍候……"));
+  // The removal ran to its completion, which replaces the label's 正在为你卸载，请稍候…….
+  EXPECT_EQ(unit_model().unit(unit_named(info_label_name))->caption, g("已完成卸载，请点完成按钮~"));
+  EXPECT_EQ(unit_model().unit(unit_named(status_line_name))->caption, g("卸载完成！"));
   EXPECT_TRUE(dialogs.message_boxes.empty());
 }
 

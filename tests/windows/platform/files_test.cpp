@@ -36,6 +36,17 @@ TEST_F(FilesTest, WriteReplacesTheWholeOldContent) {
   EXPECT_TRUE(read_whole_file(path).empty());
 }
 
+TEST_F(FilesTest, NewFileNeverWritesThroughAnExistingName) {
+  const Text path = in_root(chinese_file_name());
+  ASSERT_TRUE(write_new_file(path, sample));
+  EXPECT_EQ(read_whole_file(path), sample);
+  EXPECT_FALSE(write_new_file(path, {'n', 'e', 'w'}));  // a file of that name
+  EXPECT_EQ(read_whole_file(path), sample);
+  ASSERT_TRUE(create_directory(in_root("dir")));
+  EXPECT_FALSE(write_new_file(in_root("dir"), sample));  // a directory of that name
+  EXPECT_FALSE(write_new_file(in_root("missing\\x.bin"), sample));
+}
+
 TEST_F(FilesTest, MissingFilesAndFoldersFailQuietly) {
   EXPECT_TRUE(read_whole_file(in_root("absent.bin")).empty());
   EXPECT_TRUE(read_whole_file("").empty());

@@ -6,6 +6,8 @@
 #include "package/named_section.h"
 #include "package/setup_state.h"
 #include "platform/files.h"
+#include "platform/ini_file.h"
+#include "platform/registry.h"
 #include "platform/shell_folders.h"
 #include "platform/ui/skin_kit.h"
 #include "platform/ui/window_units.h"
@@ -51,6 +53,26 @@ TEST_F(SkinFile, WithoutASkinFileTheUnitsGetEmptySkins) {
   load_skin("");
   EXPECT_TRUE(interface_pictures().skin_file.empty());
   for (const Bytes& slot : skin_pictures(unit(install_button_name).skin)) EXPECT_TRUE(slot.empty());
+  EXPECT_EQ(unit(finish_button_name).skin, unit(install_button_name).skin);
+}
+
+// The uninstaller's copy finds the skin under the uninstall key of the product that the
+// install directory's uninst.ini names.
+TEST_F(SkinFile, AnInstallDirectoryTakesTheSkinFromTheProductsUninstallKey) {
+  const Text product = "SkinTestProduct";
+  ASSERT_TRUE(write_ini_value(work_dir_ + uninstall_record_name, uninstall_record_section, uninstall_product_key,
+                              product));
+  const Bytes stored = append_named_section({}, to_bytes(install_button_skin_section + "2"), {0xFF, 0xD8, 7});
+  ASSERT_TRUE(write_registry_item(registry_local_machine, uninstall_key_path + product + "\\" + skin_registry_value,
+                                  stored));
+  // A skin file in the work directory is no longer the source.
+  ASSERT_TRUE(write_whole_file(work_dir_ + skin_file_name, Bytes{1, 2, 3}));
+
+  load_skin(work_dir_.substr(0, work_dir_.size() - 1));
+  RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\SkinTestProduct");
+
+  EXPECT_EQ(interface_pictures().skin_file, stored);
+  EXPECT_EQ(skin_pictures(unit(install_button_name).skin)[1], (Bytes{0xFF, 0xD8, 7}));
   EXPECT_EQ(unit(finish_button_name).skin, unit(install_button_name).skin);
 }
 

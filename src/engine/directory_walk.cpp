@@ -1,0 +1,50 @@
+#include "engine/directory_walk.h"
+
+#include "platform/directory_search.h"
+
+namespace {
+
+const Text all_entries = "*.*";
+
+Text with_backslash(const Text& directory) {
+  return !directory.empty() && directory.back() == '\\' ? directory : directory + "\\";
+}
+
+bool is_dot_entry(const Text& name) { return name == "." || name == ".."; }
+
+}  // namespace
+
+DirectoryWalk& directory_walk() {
+  static DirectoryWalk walk;
+  return walk;
+}
+
+std::int32_t list_subdirectories(const Text& root, TextArray& list) {
+  DirectoryWalk& walk = directory_walk();
+  walk.root_path = root;
+  walk.result_list.clear();
+  if (root.find(':') != Text::npos) walk_subdirectories(root);
+  list = walk.result_list;
+  return static_cast<std::int32_t>(list.size());
+}
+
+void walk_subdirectories(const Text& directory) {
+  const Text base = with_backslash(directory);
+  DirectorySearch search(base + all_entries);
+  DirectoryEntry entry;
+  while (search.next(entry)) {
+    // A name without GBK spelling cannot be named again; its directory stays.
+    if (!entry.is_directory || entry.name.empty() || is_dot_entry(entry.name)) continue;
+    const Text path = base + entry.name;
+    if (!entry.is_link) walk_subdirectories(path);
+    directory_walk().result_list.push_back(path);
+  }
+}
+
+bool directory_has_files(const Text& directory) {
+  DirectorySearch search(with_backslash(directory) + all_entries);
+  DirectoryEntry entry;
+  while (search.next(entry))
+    if (!entry.is_directory) return true;
+  return false;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The directories of an install tree, every one after all of its own sub-directories,
+// so that removing the empty ones in list order clears a tree from the leaves up.
+#include <cstdint>
+
+#include "platform/text.h"
+
+struct DirectoryWalk {
+  Text root_path;
+  TextArray result_list;  // full paths without a trailing backslash, post-order
+};
+
+// The last listing's state, kept until the program ends.
+DirectoryWalk& directory_walk();
+
+// Every directory below root (root itself not listed); 0 and nothing when root holds no
+// ":" (relative, empty or network paths are never searched).
+std::int32_t list_subdirectories(const Text& root, TextArray& list);
+
+// The recursive step: appends the directories below directory, post-order. A junction
+// or directory link is listed but never entered, so the walk stays inside the tree.
+void walk_subdirectories(const Text& directory);
+
+// True when the directory holds at least one entry that is not a directory.
+bool directory_has_files(const Text& directory);

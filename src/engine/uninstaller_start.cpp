@@ -1,0 +1,94 @@
+#include "engine/uninstaller_start.h"
+
+#include "engine/engine_texts.h"
+#include "engine/relaunch_command.h"
+#include "engine/uninstall_state.h"
+#include "platform/file_removal.h"
+#include "platform/files.h"
+#include "platform/held_file.h"
+#include "platform/ini_file.h"
+#include "platform/processes.h"
+#include "platform/program.h"
+#include "platform/registry.h"
+#include "platform/shell_folders.h"
+#include "platform/ui/property_numbers.h"
+#include "platform/ui/window_units.h"
+#include "wizard/skins.h"
+#include "wizard/wizard_pages.h"
+#include "wizard/wizard_texts.h"
+
+namespace {
+
+constexpr std::int64_t shown = 1;
+
+Text record_value(const Text& directory, const Text& key) {
+  return read_ini_value(directory + record_file_suffix, record_section, key);
+}
+
+// Starts the copy only while nobody else can change it, and only when it holds what
+// this run wrote: an earlier copy or a planted file of that name is never started. The
+// old file is deleted rather than overwritten, so a link planted under the name never
+// leads the write to another file.
+bool start_written_copy(const Text& copy, const Bytes& image, const Text& command_line) {
+  if (image.empty()) return false;
+  delete_file(copy);
+  if (!write_new_file(copy, image)) return false;
+  const HeldFile held(copy);
+  if (!held.is_held() || held.read_all() != image) return false;
+  return run_program(command_line, false, show_mode_normal);
+}
+
+void set_up_common_controls() {
+  set_prefix_controls_visible(page1_prefix, false);
+  const UnitId install_button = unit_named(install_button_name);
+  write_unit_property(install_button, button_visible_property, shown);
+  write_unit_property(install_button, button_caption_property, uninstall_now_caption);
+  write_unit_property(unit_named(info_label_name), label_visible_property, shown);
+}
+
+}  // namespace
+
+Text relaunch_from_temp_folder(const Text& program_file, const Text& directory, const Text& temp_folder) {
+  const Text recorded_path = record_value(directory, record_key_install_dir);
+  uninstall_state().product_name = record_value(directory, record_key_product_name);
+  const Text name = relaunch_copy_name(uninstall_state().product_name);
+  const Bytes image = read_whole_file(program_file);
+
+  Text copy = temp_folder + name;
+  if (start_written_copy(copy, image, relaunch_command_line(copy, recorded_path, directory))) return copy;
+  // The usual name is taken (an earlier copy still running, or a file put there): a
+  // directory made fresh now cannot hold anything but what this run writes.
+  const Text fresh = make_fresh_directory(temp_folder);
+  if (fresh.empty()) return {};
+  copy = fresh + "\\" + name;
+  if (start_written_copy(copy, image, relaunch_command_line(copy, recorded_path, directory))) return copy;
+  return {};
+}
+
+void show_uninstall_page(const Text& install_directory) {
+  UninstallState& state = uninstall_state();
+  state.product_name = record_value(install_directory, record_key_product_name);
+  state.version = record_value(install_directory, record_key_version);
+  const Text product = state.product_name + state.version;
+  write_unit_property(window_unit, window_caption_property, product + uninstall_caption_suffix);
+  write_unit_property(unit_named(info_label_name), label_caption_property,
+                      uninstall_info_start + product + uninstall_info_end);
+  write_unit_property(unit_named(shadow_window_name), shadow_background_property,
+                      read_registry_item_bytes(registry_local_machine,
+                                               uninstall_registry_key + state.product_name + "\\" + value_big_picture));
+  load_skin(install_directory);
+  write_unit_property(window_unit, window_visible_property, shown);
+}
+
+void start_uninstall_mode() {
+  UninstallState& state = uninstall_state();
+  state.arguments = command_line_arguments();
+  set_up_common_controls();
+  if (state.arguments.empty()) {
+    const Text directory = program_directory();
+    relaunch_from_temp_folder(directory + "\\" + program_file_name(), directory,
+                              special_folder_path(special_folder_temp));
+    exit_program();
+  }
+  show_uninstall_page(uninstall_directory());
+}

@@ -1,0 +1,250 @@
+"""The product's whole life under Wine: a background install (-hp), uninst.exe started as a
+user starts it (no arguments), the relaunched copy's uninstall page, 立即卸载 clicked, the
+completion state, the done button; afterwards nothing of the product is left but what the
+user added. A hostile uninst.ini removes nothing outside the product.
+
+Places are window-relative: the page units lie in a holder at (0, 264)."""
+
+import subprocess
+import time
+
+import pytest
+
+from conftest import REPO, SAMPLE_PRODUCT, SAMPLE_VERSION, gbk, near, pixel, window_origin
+
+MAKE_SKIN = REPO / "tools" / "sample_skin" / "make_sample_skin.py"
+INSTALL_DIR = "C:\\Program Files\\" + SAMPLE_PRODUCT
+UNINSTALL_KEY = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + SAMPLE_PRODUCT
+LISTED_KEY = "HKEY_CURRENT_USER\\Software\\E2E卸载测试"
+RECORD_SECTION = "墨砾软件卸载配置"
+FILE_LIST_SECTION = gbk("卸载路径")
+
+SKIN_NORMAL = (32, 160, 96)     # the sample skin's install button, flat so a pixel tells it
+PLAIN_BUTTON = (30, 136, 229)   # the unskinned button look
+INSTALL_BUTTON = (200, 330)     # inside 一_按钮_立即安装, left of its caption
+DONE_BUTTON = (470, 390)        # inside 卸载完成按钮, left of its caption
+RELAUNCH_WAIT_S = 30
+REMOVAL_WAIT_S = 60
+COMPLETION_WAIT_S = 15
+PAINT_WAIT_S = 1.0
+
+
+def named_section_bytes(name: bytes, content: bytes) -> bytes:
+    return name + b"\x01" + content + name + b"end"
+
+
+def registry_list(entries) -> bytes:
+    """A VUQREG.db: the count, then path, type, data, remove flag and value name of each entry."""
+    data = named_section_bytes(b"num", str(len(entries)).encode())
+    for n, (path, kind, value, remove, name) in enumerate(entries, 1):
+        for section, content in (("REGpath", path), ("REGtype", kind), ("REGdata", value),
+                                 ("REGoff", remove), ("REGname", name)):
+            data += named_section_bytes(f"{section}{n}".encode(), gbk(content))
+    return data
+
+
+def wait_until(condition, timeout):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if condition():
+            return True
+        time.sleep(0.2)
+    return condition()
+
+
+@pytest.fixture
+def installed(sample_folders, make_package, run_setup, wine_prefix):
+    """The sample product with a nested payload, the sample skin and a registry list,
+    installed with -hp; gives the install directory (a Path in the prefix)."""
+    config, payload = sample_folders
+    (payload / "文档" / "深层").mkdir(parents=True)
+    (payload / "文档" / "深层" / "说明.txt").write_bytes("说明\r\n".encode("gbk"))
+    (payload / "bin").mkdir()
+    (payload / "bin" / "tool.dll").write_bytes(b"MZ")
+    subprocess.run([str(MAKE_SKIN), str(config / "zof.skn"), "--colours", "#20A060,#F08020,#C02040"],
+                   check=True)
+    (config / "VUQREG.db").write_bytes(registry_list([
+        (LISTED_KEY, "REG_SZ", "%InstallPath%", "真", "路径"),
+        (LISTED_KEY, "REG_SZ", "kept", "假", "保留"),
+    ]))
+    result = run_setup(make_package(config=config, payload=payload), "-hp")
+    assert result.exit_code == 0 and not result.shown, \
+        f"the install ended with {result.exit_code}, window shown: {result.shown}"
+    install_dir = wine_prefix.unix_path(INSTALL_DIR)
+    assert (install_dir / "uninst.exe").is_file(), "the install left no uninst.exe"
+    return install_dir
+
+
+def add_to_record(install_dir, keys: dict, extra_file_lines=(), product_name=None):
+    """Keys of [墨砾软件卸载配置] added (or replaced) in uninst.ini, lines appended to its file list."""
+    record_path = install_dir / "uninst.ini"
+    record = record_path.read_bytes()
+    head, _, rest = record.partition(b"\r\n")
+    lines = [f"{key}={value}".encode("gbk") for key, value in keys.items()]
+    if product_name is not None:
+        lines.append(f"软件名称={product_name}".encode("gbk"))
+    record = head + b"\r\n" + b"".join(line + b"\r\n" for line in lines) + rest
+    if extra_file_lines:
+        start = record.index(FILE_LIST_SECTION + b"\x01") + len(FILE_LIST_SECTION) + 1
+        addition = b"".join(gbk(line) + b"\r\n" for line in extra_file_lines)
+        record = record[:start] + addition + record[start:]
+    record_path.write_bytes(record)
+
+
+def uninstall_as_a_user(start_setup, install_dir, window_class, caption):
+    """Starts uninst.exe without arguments, finds the relaunched copy's window, checks its
+    caption, clicks 立即卸载, waits for the completion and clicks the done button. Gives the
+    problems found and the two screenshots."""
+    problems = []
+    first = start_setup(install_dir / "uninst.exe")
+    display = first.display
+    shown_by_first = False
+    deadline = time.monotonic() + RELAUNCH_WAIT_S
+    while first.running() and time.monotonic() < deadline:
+        shown_by_first = shown_by_first or bool(first.windows())
+        time.sleep(0.05)
+    code = first.wait_end(1)
+    if code != 0:
+        return [f"uninst.exe ended with {code}, expected 0 right after the relaunch"], {}
+    if shown_by_first:
+        problems.append("uninst.exe itself showed a window")
+    windows = []
+    wait_until(lambda: windows.extend(display.visible_windows(window_class)) or windows, RELAUNCH_WAIT_S)
+    if not windows:
+        return problems + [f"no window of the relaunched copy ({window_class})"], {}
+    window = windows[0]
+    time.sleep(PAINT_WAIT_S)
+    left, top = window_origin(display, window)
+    shots = {"page": first.screenshot("uninstall page"), "origin": (left, top)}
+    shown_caption = display.window_name(window)
+    if shown_caption != caption:
+        problems.append(f"the copy's caption is {shown_caption!r}, expected {caption!r}")
+
+    first.click(*INSTALL_BUTTON, window=window)
+    if not wait_until(lambda: not (install_dir / "hello.txt").exists(), REMOVAL_WAIT_S):
+        return problems + ["hello.txt still there after clicking 立即卸载"], shots
+    # The completion follows the last file within moments; the screen shows it once painted.
+    def done_button_shown():
+        shots["done"] = first.screenshot("uninstall complete")
+        return near(pixel(shots["done"], left + DONE_BUTTON[0], top + DONE_BUTTON[1]), PLAIN_BUTTON)
+
+    if not wait_until(done_button_shown, COMPLETION_WAIT_S):
+        done_colour = pixel(shots["done"], left + DONE_BUTTON[0], top + DONE_BUTTON[1])
+        problems.append(f"no done button at {DONE_BUTTON}: {done_colour}")
+    first.click(*DONE_BUTTON, window=window)
+    if not wait_until(lambda: window not in display.visible_windows(window_class), 10):
+        problems.append("the copy's window stays after the done button")
+    return problems, shots
+
+
+@pytest.mark.display
+def test_whole_product_life(installed, start_setup, wine_prefix, reg_export):
+    install_dir = installed
+    # What the user added inside the install tree keeps itself and its directories.
+    user_file = install_dir / "文档" / "用户" / "mine.txt"
+    user_file.parent.mkdir()
+    user_file.write_bytes(b"mine")
+    (install_dir / "bin" / "空").mkdir()
+    # The product's own shortcuts: planted where the install made none, so that their
+    # removal is checked whatever the package ticked. A desktop linked out of the prefix
+    # (older templates) is left alone.
+    roaming = f"C:\\users\\{wine_prefix.user}\\AppData\\Roaming"
+    product_shortcuts = [wine_prefix.unix_path(f"{roaming}\\Microsoft\\Internet Explorer\\Quick Launch")]
+    desktop = wine_prefix.unix_path(f"C:\\users\\{wine_prefix.user}\\Desktop")
+    if not desktop.is_symlink():
+        product_shortcuts.append(desktop)
+    product_shortcuts = [folder / f"{SAMPLE_PRODUCT}.lnk" for folder in product_shortcuts]
+    for shortcut in product_shortcuts:
+        if not shortcut.exists():
+            shortcut.parent.mkdir(parents=True, exist_ok=True)
+            shortcut.write_bytes(b"L")
+    programs = wine_prefix.unix_path(f"{roaming}\\Microsoft\\Windows\\Start Menu\\Programs")
+    (programs / SAMPLE_PRODUCT).mkdir(parents=True, exist_ok=True)
+    (programs / SAMPLE_PRODUCT / "卸载.lnk").write_bytes(b"L")
+    listed_shortcut = programs / "E2E示例文档.lnk"
+    listed_shortcut.write_bytes(b"L")
+    add_to_record(install_dir, {"快捷方式个数": "1", "快捷方式1": wine_prefix.windows_path(listed_shortcut) + "，"})
+    if reg_export(UNINSTALL_KEY) is None:
+        pytest.fail("the install wrote no uninstall key")
+
+    problems, shots = uninstall_as_a_user(start_setup, install_dir, f"^{SAMPLE_PRODUCT}\\.exe$",
+                                          f"{SAMPLE_PRODUCT}{SAMPLE_VERSION} 卸载向导")
+    if "page" in shots:
+        left, top = shots["origin"]
+        button_colour = pixel(shots["page"], left + INSTALL_BUTTON[0], top + INSTALL_BUTTON[1])
+        if not near(button_colour, SKIN_NORMAL):
+            problems.append(f"the uninstall page's button lacks the product's skin: {button_colour}")
+
+    for relative in ("hello.txt", "文档/深层/说明.txt", "文档/深层", "bin/tool.dll", "bin/空", "bin",
+                     "uninst.exe", "uninst.ini"):
+        if (install_dir / relative).exists():
+            problems.append(f"{relative} is left")
+    for kept in ("文档/用户/mine.txt", "文档/用户", "文档", "."):
+        if not (install_dir / kept).exists():
+            problems.append(f"{kept} of the user's was removed")
+    if reg_export(UNINSTALL_KEY) is not None:
+        problems.append("the uninstall key is left")
+    listed = reg_export(LISTED_KEY) or {}
+    values = listed.get(LISTED_KEY, {})
+    if "路径" in values:
+        problems.append("the listed registry value 路径 is left")
+    if values.get("保留") != "kept":
+        problems.append(f"the value recorded without removal is gone: {values!r}")
+    if (programs / SAMPLE_PRODUCT).exists():
+        problems.append("the start-menu folder is left")
+    if listed_shortcut.exists():
+        problems.append("the listed shortcut is left")
+    for shortcut in product_shortcuts:
+        if shortcut.exists():
+            problems.append(f"{wine_prefix.windows_path(shortcut)} is left")
+    assert not problems, "; ".join(problems)
+
+
+@pytest.mark.display
+def test_hostile_record_removes_nothing_outside_the_product(installed, start_setup, wine_prefix, reg_export):
+    install_dir = installed
+    victims = wine_prefix.unix_path("C:\\victims")
+    victims.mkdir()
+    outside = [victims / "a.txt", victims / "notes.txt", victims / "b.txt"]
+    for file in outside:
+        file.write_bytes(b"keep")
+    add_to_record(
+        install_dir,
+        {"快捷方式个数": "1", "快捷方式1": "C:\\victims\\notes.txt，"},
+        extra_file_lines=["C:\\victims\\a.txt", INSTALL_DIR + "\\..\\..\\victims\\b.txt",
+                          "C:\\users\\" + wine_prefix.user + "\\Temp\\..\\..\\..\\victims\\a.txt"],
+        product_name="..\\..")
+    # The name is no file name: the copy takes a fixed one, and nothing is built from it.
+    problems, _ = uninstall_as_a_user(start_setup, install_dir, "^uninstaller\\.exe$", "..\\..1.0 卸载向导")
+
+    for file in outside:
+        if not file.is_file():
+            problems.append(f"{wine_prefix.windows_path(file)} was deleted")
+    if (install_dir / "hello.txt").exists():
+        problems.append("the product's own file is left")
+    if not wine_prefix.unix_path("C:\\Program Files").is_dir():
+        problems.append("C:\\Program Files was removed")
+    # The product's key is not the one "..\\.." names, so it stays; the Uninstall key above it too.
+    if reg_export(UNINSTALL_KEY) is None:
+        problems.append("the uninstall key of the real product name was deleted")
+    assert not problems, "; ".join(problems)
+
+
+@pytest.mark.display
+def test_two_arguments_show_the_page_without_relaunching(installed, start_setup, wine_prefix):
+    install_dir = installed
+    run = start_setup(install_dir / "uninst.exe", "anything", INSTALL_DIR)
+    window = run.wait_for_window(RELAUNCH_WAIT_S)
+    problems = []
+    if window is None:
+        problems.append("uninst.exe with two arguments showed no window")
+    else:
+        caption = run.display.window_name(window)
+        if caption != f"{SAMPLE_PRODUCT}{SAMPLE_VERSION} 卸载向导":
+            problems.append(f"caption {caption!r}")
+        run.screenshot("uninstall page")
+    if (wine_prefix.temp_dir / f"{SAMPLE_PRODUCT}.exe").exists():
+        problems.append("a copy was written to the temp folder")
+    if not (install_dir / "hello.txt").exists():
+        problems.append("something was removed before 立即卸载 was clicked")
+    assert not problems, "; ".join(problems)
