@@ -22,9 +22,8 @@ constexpr unsigned reset_state_props = 2;
 constexpr unsigned reset_state_props_dictionary = 3;
 constexpr unsigned max_lc_plus_lp = 4;
 constexpr std::uint8_t max_dictionary_code = 40;
-constexpr unsigned props_byte_limit = 9 * 5 * 5;
 // lc = 4, lp = 0, pb = 0: the largest probability table an LZMA2 chunk can ask for.
-constexpr std::uint8_t widest_props[LZMA_PROPS_SIZE] = {4, 0, 0, 0, 0};
+constexpr LzmaProperties widest_props = {4, 0, 0};
 
 std::uint32_t dictionary_size_of(const std::vector<std::uint8_t>& properties) {
   if (properties.size() != 1) throw_data_error("bad LZMA2 properties");
@@ -67,7 +66,7 @@ class Lzma2Decoder final : public SizedDecoder {
     if (control < control_lzma_flag) {
       if (control > control_stored) throw_data_error("bad LZMA2 chunk");
       if (control == control_stored_dictionary_reset) {
-        LzmaDec_InitDicAndState(&core_.state(), True, False);
+        core_.reset_dictionary();
         need_dictionary_reset_ = false;
         need_props_ = true;
         need_state_reset_ = true;
@@ -85,8 +84,9 @@ class Lzma2Decoder final : public SizedDecoder {
     chunk_unpacked_ = ((std::uint32_t{control} & 0x1F) << 16) + read_size16() + 1;
     chunk_packed_ = read_size16() + 1;
     if (reset >= reset_state_props) set_props(input_.read_byte());
-    LzmaDec_InitDicAndState(&core_.state(), reset == reset_state_props_dictionary,
-                            reset >= reset_state);
+    if (reset == reset_state_props_dictionary) core_.reset_dictionary();
+    if (reset >= reset_state) core_.reset_state();
+    core_.restart_coder();
     need_dictionary_reset_ = need_props_ = need_state_reset_ = false;
     chunk_is_lzma_ = true;
   }
@@ -97,14 +97,9 @@ class Lzma2Decoder final : public SizedDecoder {
   }
 
   void set_props(std::uint8_t byte) {
-    if (byte >= props_byte_limit) throw_data_error("bad LZMA2 chunk properties");
-    const unsigned lc = byte % 9;
-    const unsigned lp = (byte / 9) % 5;
-    const unsigned pb = byte / 45;
-    if (lc + lp > max_lc_plus_lp) throw_data_error("bad LZMA2 chunk properties");
-    core_.state().prop.lc = lc;
-    core_.state().prop.lp = lp;
-    core_.state().prop.pb = pb;
+    const LzmaProperties properties = lzma_properties_of(byte);
+    if (properties.lc + properties.lp > max_lc_plus_lp) throw_data_error("bad LZMA2 chunk properties");
+    core_.set_properties(properties);
   }
 
   // No further than asked, as the LZMA decoder: output decoded ahead is lost with a

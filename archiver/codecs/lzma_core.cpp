@@ -5,10 +5,28 @@
 #include <cstring>
 #include <new>
 
+#ifdef _WIN32
+// The SDK's Types.h pulls in windows.h.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#endif
+#include <LzmaDec.h>
+
 #include "codecs/codec_error.h"
+
+extern "C" {
+// Defined in LzmaDec.c but left out of its header; LZMA2 resets go through it.
+void LzmaDec_InitDicAndState(CLzmaDec* p, Bool initDic, Bool initState);
+}
 
 namespace archiver {
 namespace {
+
+constexpr unsigned props_byte_limit = 9 * 5 * 5;
 
 void* sdk_alloc(void*, std::size_t size) { return size == 0 ? nullptr : std::malloc(size); }
 void sdk_free(void*, void* address) { std::free(address); }
@@ -16,89 +34,127 @@ ISzAlloc g_sdk_allocator = {sdk_alloc, sdk_free};
 
 }  // namespace
 
-LzmaCore::LzmaCore(const std::uint8_t* probs_props, std::uint32_t dictionary_size,
-                   std::uint64_t unpack_size)
+LzmaProperties lzma_properties_of(std::uint8_t byte) {
+  if (byte >= props_byte_limit) throw_data_error("bad LZMA properties");
+  return {byte % 9u, (byte / 9u) % 5u, byte / 45u};
+}
+
+struct LzmaCore::State {
+  CLzmaDec sdk;
+};
+
+void LzmaCore::FreeWindow::operator()(std::uint8_t* p) const { std::free(p); }
+
+LzmaCore::LzmaCore(LzmaProperties widest, std::uint32_t dictionary_size, std::uint64_t unpack_size)
     : full_window_(static_cast<std::size_t>(
-          std::max<std::uint64_t>(1, std::min<std::uint64_t>(dictionary_size, unpack_size)))) {
-  LzmaDec_Construct(&state_);
-  const SRes res = LzmaDec_AllocateProbs(&state_, probs_props, LZMA_PROPS_SIZE, &g_sdk_allocator);
+          std::max<std::uint64_t>(1, std::min<std::uint64_t>(dictionary_size, unpack_size)))),
+      widest_lc_plus_lp_(widest.lc + widest.lp),
+      state_(std::make_unique<State>()) {
+  CLzmaDec& sdk = state_->sdk;
+  LzmaDec_Construct(&sdk);
+  const std::uint8_t props[LZMA_PROPS_SIZE] = {
+      static_cast<std::uint8_t>((widest.pb * 5 + widest.lp) * 9 + widest.lc),
+      static_cast<std::uint8_t>(dictionary_size), static_cast<std::uint8_t>(dictionary_size >> 8),
+      static_cast<std::uint8_t>(dictionary_size >> 16), static_cast<std::uint8_t>(dictionary_size >> 24)};
+  const SRes res = LzmaDec_AllocateProbs(&sdk, props, LZMA_PROPS_SIZE, &g_sdk_allocator);
   if (res == SZ_ERROR_MEM) throw std::bad_alloc();  // never reported as damaged data
   if (res != SZ_OK) throw_data_error("bad LZMA properties");
-  state_.prop.dicSize = dictionary_size;
-  state_.dic = nullptr;
-  state_.dicBufSize = 0;
+  sdk.prop.dicSize = dictionary_size;
+  sdk.dic = nullptr;
+  sdk.dicBufSize = 0;
   try {
     grow_window();
   } catch (...) {
-    LzmaDec_FreeProbs(&state_, &g_sdk_allocator);
+    LzmaDec_FreeProbs(&sdk, &g_sdk_allocator);
     throw;
   }
-  LzmaDec_Init(&state_);
+  LzmaDec_Init(&sdk);
 }
 
 void LzmaCore::grow_window() {
-  const std::size_t size =
-      state_.dicBufSize == 0 ? std::min(full_window_, first_window_size)
-                             : std::min(full_window_, state_.dicBufSize * 2);
+  CLzmaDec& sdk = state_->sdk;
+  const std::size_t size = sdk.dicBufSize == 0 ? std::min(full_window_, first_window_size)
+                                               : std::min(full_window_, sdk.dicBufSize * 2);
   // realloc keeps the filled part; large blocks are usually moved by remapping, with
   // no copy and no fresh pages to fault in for it.
   void* bigger = std::realloc(window_.get(), size);
   if (!bigger) throw std::bad_alloc();
   (void)window_.release();
   window_.reset(static_cast<std::uint8_t*>(bigger));
-  state_.dic = window_.get();
-  state_.dicBufSize = size;
+  sdk.dic = window_.get();
+  sdk.dicBufSize = size;
 }
 
 LzmaCore::~LzmaCore() {
-  LzmaDec_FreeProbs(&state_, &g_sdk_allocator);
-  state_.dic = nullptr;  // owned by window_
+  LzmaDec_FreeProbs(&state_->sdk, &g_sdk_allocator);
+  state_->sdk.dic = nullptr;  // owned by window_
 }
 
+void LzmaCore::set_properties(LzmaProperties properties) {
+  if (properties.lc + properties.lp > widest_lc_plus_lp_ || properties.pb > 4)
+    throw_data_error("bad LZMA properties");
+  state_->sdk.prop.lc = properties.lc;
+  state_->sdk.prop.lp = properties.lp;
+  state_->sdk.prop.pb = properties.pb;
+}
+
+void LzmaCore::reset_dictionary() { LzmaDec_InitDicAndState(&state_->sdk, True, True); }
+
+void LzmaCore::reset_state() { LzmaDec_InitDicAndState(&state_->sdk, False, True); }
+
+// The SDK restarts its coder with every reset anyway.
+void LzmaCore::restart_coder() { LzmaDec_InitDicAndState(&state_->sdk, False, False); }
+
 std::span<const std::uint8_t> LzmaCore::lend(std::size_t size) {
-  const std::size_t n = std::min(size, state_.dicPos - taken_);
+  const std::size_t n = std::min(size, state_->sdk.dicPos - taken_);
   const std::span<const std::uint8_t> lent(window_.get() + taken_, n);
   taken_ += n;
   return lent;
 }
 
 std::size_t LzmaCore::room() {
-  if (state_.dicPos == state_.dicBufSize && taken_ == state_.dicPos) {
+  CLzmaDec& sdk = state_->sdk;
+  if (sdk.dicPos == sdk.dicBufSize && taken_ == sdk.dicPos) {
     // Until the first wrap the window holds the output from its start, so it can grow
     // in place; once full-sized it wraps.
-    if (state_.dicBufSize < full_window_) {
+    if (sdk.dicBufSize < full_window_) {
       grow_window();
     } else {
-      state_.dicPos = 0;
+      sdk.dicPos = 0;
       taken_ = 0;
     }
   }
-  return state_.dicBufSize - state_.dicPos;
+  return sdk.dicBufSize - sdk.dicPos;
 }
 
 LzmaStep LzmaCore::decode(const std::uint8_t* src, std::size_t src_size, std::uint64_t out_limit) {
+  CLzmaDec& sdk = state_->sdk;
   const std::size_t space = room();  // may move the write position back to the start
-  const std::size_t start = state_.dicPos;
+  const std::size_t start = sdk.dicPos;
   const std::size_t limit = start + static_cast<std::size_t>(std::min<std::uint64_t>(space, out_limit));
-  LzmaStep step;
   static const std::uint8_t no_input = 0;
   if (src == nullptr) src = &no_input;
   SizeT in_size = src_size;
-  const SRes res = LzmaDec_DecodeToDic(&state_, limit, src, &in_size, LZMA_FINISH_ANY, &step.status);
+  ELzmaStatus status = LZMA_STATUS_NOT_SPECIFIED;
+  const SRes res = LzmaDec_DecodeToDic(&sdk, limit, src, &in_size, LZMA_FINISH_ANY, &status);
   if (res != SZ_OK) throw_data_error("damaged LZMA data");
+  LzmaStep step;
   step.consumed = in_size;
-  step.produced = state_.dicPos - start;
+  step.produced = sdk.dicPos - start;
+  if (status == LZMA_STATUS_FINISHED_WITH_MARK) step.status = LzmaStatus::finished_with_mark;
+  else if (status != LZMA_STATUS_NOT_FINISHED) step.status = LzmaStatus::needs_more_input;
   return step;
 }
 
 std::size_t LzmaCore::append_stored(const std::uint8_t* src, std::size_t size) {
+  CLzmaDec& sdk = state_->sdk;
   const std::size_t n = std::min(size, room());
-  std::memcpy(window_.get() + state_.dicPos, src, n);
-  state_.dicPos += n;
+  std::memcpy(window_.get() + sdk.dicPos, src, n);
+  sdk.dicPos += n;
   // Same bookkeeping the decoder does for its own output, so later matches may reach it.
-  if (state_.checkDicSize == 0 && state_.prop.dicSize - state_.processedPos <= n)
-    state_.checkDicSize = state_.prop.dicSize;
-  state_.processedPos += static_cast<UInt32>(n);
+  if (sdk.checkDicSize == 0 && sdk.prop.dicSize - sdk.processedPos <= n)
+    sdk.checkDicSize = sdk.prop.dicSize;
+  sdk.processedPos += static_cast<UInt32>(n);
   return n;
 }
 
