@@ -10,6 +10,9 @@ namespace archiver {
 InputBuffer::InputBuffer(InStreamPtr source, std::size_t capacity)
     : source_(std::move(source)), buffer_(capacity) {}
 
+InputBuffer::InputBuffer(std::vector<std::uint8_t> bytes)
+    : buffer_(std::move(bytes)), end_(buffer_.size()), at_end_(true) {}
+
 std::span<const std::uint8_t> InputBuffer::peek() {
   if (pos_ == end_ && !at_end_) {
     pos_ = 0;

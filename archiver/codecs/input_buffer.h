@@ -14,6 +14,8 @@ class InputBuffer {
   static constexpr std::size_t default_capacity = 1 << 18;
 
   explicit InputBuffer(InStreamPtr source, std::size_t capacity = default_capacity);
+  // All of the input already in memory: served from these bytes, with no copy.
+  explicit InputBuffer(std::vector<std::uint8_t> bytes);
 
   // Buffered bytes not consumed yet; refills when none are left. Empty only at the end.
   std::span<const std::uint8_t> peek();

@@ -1,0 +1,89 @@
+#include "codecs/lzma2_block.h"
+
+#include <algorithm>
+
+#include "codecs/lzma2_chunks.h"
+#include "codecs/lzma_core.h"
+
+namespace archiver {
+namespace {
+
+// Output decoded between two looks at the stop flag.
+constexpr std::size_t decode_step = 1 << 20;
+
+// Appends up to size bytes of input to out; false when the input ended first.
+bool copy_bytes(InputBuffer& input, std::size_t size, std::vector<std::uint8_t>& out) {
+  const std::size_t at = out.size();
+  out.resize(at + size);
+  const std::size_t got = input.read(out.data() + at, size);
+  out.resize(at + got);
+  return got == size;
+}
+
+std::size_t header_size(std::uint8_t control) {
+  if (control < lzma2::control_lzma_flag) return lzma2::stored_header_size;
+  return control >= lzma2::control_lzma_with_props ? lzma2::lzma_header_size + 1 : lzma2::lzma_header_size;
+}
+
+}  // namespace
+
+Lzma2Block read_lzma2_block(InputBuffer& input, std::uint64_t want_total) {
+  Lzma2Block block;
+  block.end = Lzma2Block::End::last;
+  for (bool first = true;; first = false) {
+    if (block.chunk_total >= want_total) return block;
+    const auto available = input.peek();
+    if (available.empty()) return block;
+    const std::uint8_t control = available[0];
+    if (!first && lzma2::resets_dictionary(control)) {
+      block.end = Lzma2Block::End::next_block;
+      return block;
+    }
+    // The end mark and unknown controls go to the decoder, which stops there.
+    if (control == lzma2::control_end ||
+        (control < lzma2::control_lzma_flag && control > lzma2::control_stored)) {
+      copy_bytes(input, 1, block.packed);
+      return block;
+    }
+    const std::size_t at = block.packed.size();
+    if (!copy_bytes(input, header_size(control), block.packed)) return block;
+    const std::uint8_t* h = block.packed.data() + at;
+    const std::uint32_t size16 = (std::uint32_t{h[1]} << 8 | h[2]) + 1;
+    std::uint32_t unpacked = size16;
+    std::uint32_t data = size16;
+    if (control >= lzma2::control_lzma_flag) {
+      unpacked = ((std::uint32_t{control} & 0x1F) << 16) + size16;
+      data = (std::uint32_t{h[3]} << 8 | h[4]) + 1;
+    }
+    block.chunk_total += unpacked;
+    if (block.chunk_total > lzma2_block_limit) {
+      block.end = Lzma2Block::End::oversized;
+      return block;
+    }
+    if (!copy_bytes(input, data, block.packed)) return block;
+  }
+}
+
+DecodedBlock decode_lzma2_block(std::vector<std::uint8_t> packed, std::uint32_t dictionary_size,
+                                std::uint64_t unpack_size, const std::atomic<bool>& stop) {
+  DecodedBlock result;
+  try {
+    InputBuffer input(std::move(packed));
+    LzmaCore core(lzma2::widest_props, dictionary_size, unpack_size);
+    Lzma2Chunks chunks(input, core);
+    result.bytes.reserve(static_cast<std::size_t>(std::min(unpack_size, lzma2_block_limit)));
+    std::uint64_t left = unpack_size;
+    while (left > 0 && !stop.load(std::memory_order_relaxed)) {
+      chunks.decode_some(static_cast<std::size_t>(std::min<std::uint64_t>(left, decode_step)));
+      // Taken at once, so the window keeps growing and wrapping as for one stream.
+      const auto lent = core.lend(decode_step);
+      result.bytes.insert(result.bytes.end(), lent.begin(), lent.end());
+      left -= lent.size();
+    }
+  } catch (...) {
+    result.error = std::current_exception();
+  }
+  return result;
+}
+
+}  // namespace archiver

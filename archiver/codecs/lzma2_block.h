@@ -1,0 +1,44 @@
+#pragma once
+// LZMA2 streams that reset the dictionary fall into blocks that decode on their own:
+// one is read on the caller's thread (headers only looked at) and decoded on another.
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <vector>
+
+#include "codecs/input_buffer.h"
+
+namespace archiver {
+
+// Blocks up to this size decode on their own thread; a larger one, and all after it,
+// on the caller's, so a thread holds at most its window and this much output.
+inline constexpr std::uint64_t lzma2_block_limit = 32u << 20;
+
+struct Lzma2Block {
+  enum class End {
+    next_block,  // the next chunk resets the dictionary
+    last,        // the stream's end, its damage, or enough output for the unpack size
+    oversized,   // grew past the limit; packed holds its chunks so far
+  };
+  std::vector<std::uint8_t> packed;  // its chunks as stored, headers included
+  std::uint64_t chunk_total = 0;     // unpacked size its headers claim
+  End end = End::next_block;
+};
+
+// Reads the chunks of one block from input, at most want_total bytes of output's worth:
+// sizes are taken from the headers, the rest is left to the decoder, which reports any
+// damage at the point of the output where it lies.
+Lzma2Block read_lzma2_block(InputBuffer& input, std::uint64_t want_total);
+
+struct DecodedBlock {
+  std::vector<std::uint8_t> bytes;
+  std::exception_ptr error;  // after bytes, where the data broke
+};
+
+// Decodes one block of up to unpack_size bytes (its whole output; for the last block,
+// what is left of the stream). Returns early, with no error, once stop is set.
+DecodedBlock decode_lzma2_block(std::vector<std::uint8_t> packed, std::uint32_t dictionary_size,
+                                std::uint64_t unpack_size, const std::atomic<bool>& stop);
+
+}  // namespace archiver
