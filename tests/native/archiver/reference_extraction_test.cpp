@@ -28,6 +28,11 @@ const ReferenceCase kCases[] = {
     {"arm64", Tree::program, "-mf=off -m0=arm64 -m1=lzma2", ""},
     {"delta", Tree::mixed, "-mf=off -m0=delta:4 -m1=lzma2", ""},
     {"mx9_default_chain", Tree::program, "-mx9", ""},
+    // Dictionary resets every 64 KiB: blocks that decode on several threads.
+    {"lzma2_blocks_threads", Tree::program, "-mf=off -m0=LZMA2:c=64k -mmt4 -ms=on", ""},
+    {"lzma2_blocks_one_thread", Tree::mixed, "-mf=off -m0=LZMA2:c=64k -mmt1 -ms=on", ""},
+    {"lzma2_blocks_filter_chain", Tree::program, "-m0=BCJ -m1=LZMA2:c=128k -mmt2 -ms=on", ""},
+    {"lzma2_blocks_encrypted", Tree::mixed, "-m0=LZMA2:c=64k -mmt4 -pGeheim", "Geheim"},
     {"solid", Tree::mixed, "-ms=on", ""},
     {"non_solid", Tree::mixed, "-ms=off", ""},
     {"password", Tree::mixed, "-pGeheim", "Geheim"},
