@@ -67,21 +67,35 @@ Lzma2Block read_lzma2_block(InputBuffer& input, std::uint64_t want_total) {
 DecodedBlock decode_lzma2_block(std::vector<std::uint8_t> packed, std::uint32_t dictionary_size,
                                 std::uint64_t unpack_size, const std::atomic<bool>& stop) {
   DecodedBlock result;
+  std::size_t produced = 0;
+  const std::uint8_t* end = nullptr;
+  // Until it wraps, the window holds the output from its start, in one piece; it may
+  // move while it grows, so only the last piece tells where it lies in the end.
+  const bool in_window = unpack_size <= dictionary_size;
   try {
     InputBuffer input(std::move(packed));
-    LzmaCore core(lzma2::widest_props, dictionary_size, unpack_size);
-    Lzma2Chunks chunks(input, core);
-    result.bytes.reserve(static_cast<std::size_t>(std::min(unpack_size, lzma2_block_limit)));
+    result.window = std::make_unique<LzmaCore>(lzma2::widest_props, dictionary_size, unpack_size);
+    Lzma2Chunks chunks(input, *result.window);
+    if (!in_window) result.copy.reserve(static_cast<std::size_t>(std::min(unpack_size, lzma2_block_limit)));
     std::uint64_t left = unpack_size;
     while (left > 0 && !stop.load(std::memory_order_relaxed)) {
       chunks.decode_some(static_cast<std::size_t>(std::min<std::uint64_t>(left, decode_step)));
-      // Taken at once, so the window keeps growing and wrapping as for one stream.
-      const auto lent = core.lend(decode_step);
-      result.bytes.insert(result.bytes.end(), lent.begin(), lent.end());
+      // Taken at once, so the window keeps growing as for one stream.
+      const auto lent = result.window->lend(decode_step);
+      if (lent.empty()) continue;
+      if (!in_window) result.copy.insert(result.copy.end(), lent.begin(), lent.end());
+      produced += lent.size();
+      end = lent.data() + lent.size();
       left -= lent.size();
     }
   } catch (...) {
     result.error = std::current_exception();
+  }
+  if (in_window) {
+    if (produced != 0) result.bytes = {end - produced, produced};
+  } else {
+    result.window.reset();
+    result.bytes = result.copy;
   }
   return result;
 }

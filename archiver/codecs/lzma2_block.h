@@ -7,7 +7,11 @@
 #include <exception>
 #include <vector>
 
+#include <memory>
+#include <span>
+
 #include "codecs/input_buffer.h"
+#include "codecs/lzma_core.h"
 
 namespace archiver {
 
@@ -32,8 +36,10 @@ struct Lzma2Block {
 Lzma2Block read_lzma2_block(InputBuffer& input, std::uint64_t want_total);
 
 struct DecodedBlock {
-  std::vector<std::uint8_t> bytes;
-  std::exception_ptr error;  // after bytes, where the data broke
+  std::span<const std::uint8_t> bytes;  // in window or in copy
+  std::exception_ptr error;             // after bytes, where the data broke
+  std::unique_ptr<LzmaCore> window;     // a block no larger than the dictionary stays here
+  std::vector<std::uint8_t> copy;       // a larger one, whose window wrapped
 };
 
 // Decodes one block of up to unpack_size bytes (its whole output; for the last block,

@@ -7,6 +7,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "codecs/codec_error.h"
 #include "codecs/decode_threads.h"
@@ -40,18 +41,30 @@ class PrefixedInput final : public InStream {
   InputBuffer& rest_;
 };
 
-// One stream decoded on the caller's thread, straight into its window.
+// Decoded on the caller's thread, straight into its window, up to a given size: the
+// rest of a stream, or the first block while the threads start on the next ones.
 class SerialPart {
  public:
-  SerialPart(std::vector<std::uint8_t> prefix, InputBuffer& rest, std::uint32_t dictionary_size,
-             std::uint64_t unpack_size)
-      : input_(std::make_unique<PrefixedInput>(std::move(prefix), rest)),
+  SerialPart(InStreamPtr input, std::uint32_t dictionary_size, std::uint64_t unpack_size)
+      : input_(std::move(input)),
         core_(lzma2::widest_props, dictionary_size, unpack_size),
-        chunks_(input_, core_) {}
+        chunks_(input_, core_),
+        left_(unpack_size) {}
+  SerialPart(std::vector<std::uint8_t> packed, std::uint32_t dictionary_size, std::uint64_t unpack_size)
+      : input_(std::move(packed)),
+        core_(lzma2::widest_props, dictionary_size, unpack_size),
+        chunks_(input_, core_),
+        left_(unpack_size) {}
+
+  bool finished() const { return left_ == 0; }
 
   std::span<const std::uint8_t> produce_view(std::size_t size) {
+    size = static_cast<std::size_t>(std::min<std::uint64_t>(size, left_));
     for (;;) {
-      if (const auto lent = core_.lend(size); !lent.empty()) return lent;
+      if (const auto lent = core_.lend(size); !lent.empty()) {
+        left_ -= lent.size();
+        return lent;
+      }
       chunks_.decode_some(size);
     }
   }
@@ -60,12 +73,15 @@ class SerialPart {
   InputBuffer input_;
   LzmaCore core_;
   Lzma2Chunks chunks_;
+  std::uint64_t left_;
 };
 
 // A block on its way through a decoding thread; done and result are guarded by the
 // decoder's mutex.
 struct BlockJob {
   std::vector<std::uint8_t> packed;  // moved into the decoding thread
+  std::uint64_t cost = 0;            // memory it holds, against the budget
+  std::unique_ptr<SerialPart> here;  // decoded by the reader instead, as it reads
   bool done = false;
   DecodedBlock result;
   std::size_t taken = 0;
@@ -81,7 +97,8 @@ class Lzma2Decoder final : public SizedDecoder {
         dictionary_size_(lzma2::dictionary_size_of(properties)),
         input_(std::move(input)),
         unread_(unpack_size),
-        max_in_flight_(decode_thread_count()) {}
+        max_in_flight_(decode_thread_count()),
+        budget_(std::min<std::uint64_t>(dictionary_size_, unpack_size) + per_thread_budget * max_in_flight_) {}
 
   ~Lzma2Decoder() override {
     stop_ = true;
@@ -100,11 +117,12 @@ class Lzma2Decoder final : public SizedDecoder {
         continue;
       }
       BlockJob& front = *jobs_.front();
+      if (front.here && !front.here->finished()) return front.here->produce_view(size);
       {
         std::unique_lock lock(mutex_);
         block_done_.wait(lock, [&] { return front.done; });
       }
-      const std::vector<std::uint8_t>& bytes = front.result.bytes;
+      const std::span<const std::uint8_t> bytes = front.result.bytes;
       if (front.taken < bytes.size()) {
         const std::size_t n = std::min(size, bytes.size() - front.taken);
         const std::span<const std::uint8_t> lent(bytes.data() + front.taken, n);
@@ -112,34 +130,75 @@ class Lzma2Decoder final : public SizedDecoder {
         return lent;
       }
       if (front.result.error) std::rethrow_exception(front.result.error);
+      {
+        const std::lock_guard lock(mutex_);
+        in_flight_cost_ -= front.cost;
+      }
       jobs_.pop_front();
     }
   }
 
  private:
-  // Reads blocks and hands them to threads until enough are under way.
+  // A block read and waiting for room in the budget.
+  struct PendingBlock {
+    std::vector<std::uint8_t> packed;
+    std::uint64_t unpack = 0;
+    std::uint64_t cost = 0;
+    bool first = false;
+  };
+
+  // Reads blocks and hands them to threads while the count and the memory allow.
   void read_ahead() {
-    while (!serial_ && !input_done_ && jobs_.size() < max_in_flight_) {
-      Lzma2Block block = read_lzma2_block(input_, unread_);
-      const bool first = !started_;
-      started_ = true;
-      if (block.end == Lzma2Block::End::oversized ||
-          (first && block.end == Lzma2Block::End::last)) {
-        // The blocks before still go out first; this one and the rest follow in turn.
-        serial_ = std::make_unique<SerialPart>(std::move(block.packed), input_, dictionary_size_, unread_);
-        return;
+    for (;;) {
+      if (!pending_) {
+        if (serial_ || input_done_ || jobs_.size() >= max_in_flight_) return;
+        read_block();
+        if (!pending_) return;
       }
-      const std::uint64_t unpack = block.end == Lzma2Block::End::last ? unread_ : block.chunk_total;
-      unread_ -= std::min(unread_, block.chunk_total);
-      input_done_ = block.end == Lzma2Block::End::last || unread_ == 0;
-      dispatch(std::move(block.packed), unpack);
+      {
+        const std::lock_guard lock(mutex_);
+        if (!jobs_.empty() && in_flight_cost_ + pending_->cost > budget_) return;
+        in_flight_cost_ += pending_->cost;
+      }
+      start(std::move(*pending_));
+      pending_.reset();
     }
   }
 
-  void dispatch(std::vector<std::uint8_t> packed, std::uint64_t unpack) {
+  void read_block() {
+    Lzma2Block block = read_lzma2_block(input_, unread_);
+    const bool first = !started_;
+    started_ = true;
+    if (block.end == Lzma2Block::End::oversized || (first && block.end == Lzma2Block::End::last)) {
+      // The blocks before still go out first; this one and the rest follow in turn.
+      serial_ = std::make_unique<SerialPart>(std::make_unique<PrefixedInput>(std::move(block.packed), input_),
+                                             dictionary_size_, unread_);
+      return;
+    }
+    PendingBlock p;
+    p.unpack = block.end == Lzma2Block::End::last ? unread_ : block.chunk_total;
+    unread_ -= std::min(unread_, block.chunk_total);
+    input_done_ = block.end == Lzma2Block::End::last || unread_ == 0;
+    // Its packed bytes, its window, and a copy when the window wraps.
+    p.cost = block.packed.size() + std::min<std::uint64_t>(dictionary_size_, p.unpack);
+    if (p.unpack > dictionary_size_) p.cost += block.chunk_total;
+    p.packed = std::move(block.packed);
+    p.first = first;
+    pending_ = std::move(p);
+  }
+
+  void start(PendingBlock block) {
     auto job = std::make_shared<BlockJob>();
-    job->packed = std::move(packed);
+    job->cost = block.cost;
     jobs_.push_back(job);
+    if (block.first) {
+      // The reader's own share: the threads fill while it writes this block out.
+      job->here = std::make_unique<SerialPart>(std::move(block.packed), dictionary_size_, block.unpack);
+      job->done = true;
+      return;
+    }
+    job->packed = std::move(block.packed);
+    const std::uint64_t unpack = block.unpack;
     auto work = [this, job, unpack] {
       DecodedBlock result = decode_lzma2_block(std::move(job->packed), dictionary_size_, unpack, stop_);
       const std::lock_guard lock(mutex_);
@@ -155,6 +214,11 @@ class Lzma2Decoder final : public SizedDecoder {
   InputBuffer input_;
   std::uint64_t unread_;  // output not yet claimed by a block read ahead
   const std::size_t max_in_flight_;
+  // Blocks under way hold at most the dictionary and this much per thread.
+  static constexpr std::uint64_t per_thread_budget = 32u << 20;
+  const std::uint64_t budget_;
+  std::uint64_t in_flight_cost_ = 0;  // guarded by mutex_
+  std::optional<PendingBlock> pending_;
   bool started_ = false;
   bool input_done_ = false;
   std::deque<std::shared_ptr<BlockJob>> jobs_;
