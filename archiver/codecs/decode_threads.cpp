@@ -5,8 +5,12 @@
 namespace archiver {
 
 std::size_t decode_thread_count() {
-  const unsigned cores = std::thread::hardware_concurrency();
-  return cores == 0 ? 1 : cores;
+  // Asked once: the count costs a file read on Linux, and decoders start per folder.
+  static const std::size_t count = [] {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores == 0 ? std::size_t{1} : std::size_t{cores};
+  }();
+  return count;
 }
 
 DecodeThreads::DecodeThreads(std::size_t max_threads) : max_threads_(max_threads) {

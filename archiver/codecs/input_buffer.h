@@ -2,6 +2,7 @@
 // A decoder's view of one input: a fixed buffer refilled from the source stream.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -29,7 +30,11 @@ class InputBuffer {
 
  private:
   InStreamPtr source_;
-  std::vector<std::uint8_t> buffer_;
+  // Not zero-filled: a decoder set up per small folder would pay for it each time.
+  std::unique_ptr<std::uint8_t[]> storage_;
+  std::vector<std::uint8_t> owned_;  // all of the input, when it came in memory
+  std::uint8_t* buffer_ = nullptr;
+  std::size_t capacity_ = 0;
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
   bool at_end_ = false;
