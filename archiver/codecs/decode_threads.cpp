@@ -1,14 +1,23 @@
 #include "codecs/decode_threads.h"
 
+#include <algorithm>
 #include <system_error>
 
 namespace archiver {
+
+namespace {
+
+// Each thread may hold a block's window and output: a 32-bit process keeps to a few,
+// so that many cores cannot exhaust its address space.
+constexpr std::size_t thread_ceiling = sizeof(void*) == 4 ? 4 : 64;
+
+}  // namespace
 
 std::size_t decode_thread_count() {
   // Asked once: the count costs a file read on Linux, and decoders start per folder.
   static const std::size_t count = [] {
     const unsigned cores = std::thread::hardware_concurrency();
-    return cores == 0 ? std::size_t{1} : std::size_t{cores};
+    return std::clamp<std::size_t>(cores, 1, thread_ceiling);
   }();
   return count;
 }
@@ -56,7 +65,11 @@ void DecodeThreads::work() {
     std::function<void()> job = std::move(jobs_.front());
     jobs_.pop_front();
     lock.unlock();
-    job();
+    try {
+      job();
+    } catch (...) {
+      // Jobs report their own errors; nothing may end the process from here.
+    }
     job = nullptr;  // what the job holds goes before the next wait
     lock.lock();
   }

@@ -13,11 +13,15 @@ constexpr std::size_t decode_step = 1 << 20;
 
 // Appends up to size bytes of input to out; false when the input ended first.
 bool copy_bytes(InputBuffer& input, std::size_t size, std::vector<std::uint8_t>& out) {
-  const std::size_t at = out.size();
-  out.resize(at + size);
-  const std::size_t got = input.read(out.data() + at, size);
-  out.resize(at + got);
-  return got == size;
+  while (size > 0) {
+    const auto available = input.peek();
+    if (available.empty()) return false;
+    const std::size_t n = std::min(size, available.size());
+    out.insert(out.end(), available.begin(), available.begin() + static_cast<std::ptrdiff_t>(n));
+    input.consume(n);
+    size -= n;
+  }
+  return true;
 }
 
 std::size_t header_size(std::uint8_t control) {
@@ -27,26 +31,29 @@ std::size_t header_size(std::uint8_t control) {
 
 }  // namespace
 
-Lzma2Block read_lzma2_block(InputBuffer& input, std::uint64_t want_total) {
-  Lzma2Block block;
+void read_lzma2_block(InputBuffer& input, Lzma2Block& block, std::uint64_t want_total, std::uint64_t limit) {
   block.end = Lzma2Block::End::last;
-  for (bool first = true;; first = false) {
-    if (block.chunk_total >= want_total) return block;
+  for (bool first = block.packed.empty();; first = false) {
+    if (block.chunk_total >= want_total) return;
+    if (block.chunk_total > limit) {
+      block.end = Lzma2Block::End::oversized;
+      return;
+    }
     const auto available = input.peek();
-    if (available.empty()) return block;
+    if (available.empty()) return;
     const std::uint8_t control = available[0];
     if (!first && lzma2::resets_dictionary(control)) {
       block.end = Lzma2Block::End::next_block;
-      return block;
+      return;
     }
     // The end mark and unknown controls go to the decoder, which stops there.
     if (control == lzma2::control_end ||
         (control < lzma2::control_lzma_flag && control > lzma2::control_stored)) {
       copy_bytes(input, 1, block.packed);
-      return block;
+      return;
     }
     const std::size_t at = block.packed.size();
-    if (!copy_bytes(input, header_size(control), block.packed)) return block;
+    if (!copy_bytes(input, header_size(control), block.packed)) return;
     const std::uint8_t* h = block.packed.data() + at;
     const std::uint32_t size16 = (std::uint32_t{h[1]} << 8 | h[2]) + 1;
     std::uint32_t unpacked = size16;
@@ -56,16 +63,13 @@ Lzma2Block read_lzma2_block(InputBuffer& input, std::uint64_t want_total) {
       data = (std::uint32_t{h[3]} << 8 | h[4]) + 1;
     }
     block.chunk_total += unpacked;
-    if (block.chunk_total > lzma2_block_limit) {
-      block.end = Lzma2Block::End::oversized;
-      return block;
-    }
-    if (!copy_bytes(input, data, block.packed)) return block;
+    if (!copy_bytes(input, data, block.packed)) return;
   }
 }
 
 DecodedBlock decode_lzma2_block(std::vector<std::uint8_t> packed, std::uint32_t dictionary_size,
-                                std::uint64_t unpack_size, const std::atomic<bool>& stop) {
+                                std::uint64_t unpack_size, std::uint64_t expected_size,
+                                const std::atomic<bool>& stop) {
   DecodedBlock result;
   std::size_t produced = 0;
   const std::uint8_t* end = nullptr;
@@ -76,7 +80,7 @@ DecodedBlock decode_lzma2_block(std::vector<std::uint8_t> packed, std::uint32_t 
     InputBuffer input(std::move(packed));
     result.window = std::make_unique<LzmaCore>(lzma2::widest_props, dictionary_size, unpack_size);
     Lzma2Chunks chunks(input, *result.window);
-    if (!in_window) result.copy.reserve(static_cast<std::size_t>(std::min(unpack_size, lzma2_block_limit)));
+    if (!in_window) result.copy.reserve(static_cast<std::size_t>(std::min(unpack_size, expected_size)));
     std::uint64_t left = unpack_size;
     while (left > 0 && !stop.load(std::memory_order_relaxed)) {
       chunks.decode_some(static_cast<std::size_t>(std::min<std::uint64_t>(left, decode_step)));

@@ -15,25 +15,22 @@
 
 namespace archiver {
 
-// Blocks up to this size decode on their own thread; a larger one, and all after it,
-// on the caller's, so a thread holds at most its window and this much output.
-inline constexpr std::uint64_t lzma2_block_limit = 32u << 20;
-
 struct Lzma2Block {
   enum class End {
     next_block,  // the next chunk resets the dictionary
     last,        // the stream's end, its damage, or enough output for the unpack size
-    oversized,   // grew past the limit; packed holds its chunks so far
+    oversized,   // grew past its limit; packed holds its whole chunks so far
   };
   std::vector<std::uint8_t> packed;  // its chunks as stored, headers included
   std::uint64_t chunk_total = 0;     // unpacked size its headers claim
   End end = End::next_block;
 };
 
-// Reads the chunks of one block from input, at most want_total bytes of output's worth:
-// sizes are taken from the headers, the rest is left to the decoder, which reports any
-// damage at the point of the output where it lies.
-Lzma2Block read_lzma2_block(InputBuffer& input, std::uint64_t want_total);
+// Reads the chunks of one block from input, or goes on with an oversized one, up to
+// want_total bytes of output's worth in all, and stops as oversized after the chunk
+// that passes limit. Sizes are taken from the headers, the rest is left to the decoder,
+// which reports any damage at the point of the output where it lies.
+void read_lzma2_block(InputBuffer& input, Lzma2Block& block, std::uint64_t want_total, std::uint64_t limit);
 
 struct DecodedBlock {
   std::span<const std::uint8_t> bytes;  // in window or in copy
@@ -43,8 +40,10 @@ struct DecodedBlock {
 };
 
 // Decodes one block of up to unpack_size bytes (its whole output; for the last block,
-// what is left of the stream). Returns early, with no error, once stop is set.
+// what is left of the stream), of which its headers claim expected_size. Returns
+// early, with no error, once stop is set.
 DecodedBlock decode_lzma2_block(std::vector<std::uint8_t> packed, std::uint32_t dictionary_size,
-                                std::uint64_t unpack_size, const std::atomic<bool>& stop);
+                                std::uint64_t unpack_size, std::uint64_t expected_size,
+                                const std::atomic<bool>& stop);
 
 }  // namespace archiver

@@ -92,12 +92,13 @@ struct BlockJob {
 // from there on the caller's thread.
 class Lzma2Decoder final : public SizedDecoder {
  public:
-  Lzma2Decoder(const std::vector<std::uint8_t>& properties, InStreamPtr input, std::uint64_t unpack_size)
+  Lzma2Decoder(const std::vector<std::uint8_t>& properties, InStreamPtr input, std::uint64_t unpack_size,
+               std::size_t threads)
       : SizedDecoder(unpack_size),
         dictionary_size_(lzma2::dictionary_size_of(properties)),
         input_(std::move(input)),
         unread_(unpack_size),
-        max_in_flight_(decode_thread_count()),
+        max_in_flight_(std::max<std::size_t>(threads, 1)),
         budget_(std::min<std::uint64_t>(dictionary_size_, unpack_size) + per_thread_budget * max_in_flight_) {}
 
   ~Lzma2Decoder() override {
@@ -143,16 +144,23 @@ class Lzma2Decoder final : public SizedDecoder {
   struct PendingBlock {
     std::vector<std::uint8_t> packed;
     std::uint64_t unpack = 0;
+    std::uint64_t expected = 0;
     std::uint64_t cost = 0;
     bool first = false;
   };
+
+  std::uint64_t free_budget() {
+    const std::lock_guard lock(mutex_);
+    return budget_ - std::min(budget_, in_flight_cost_);
+  }
 
   // Reads blocks and hands them to threads while the count and the memory allow.
   void read_ahead() {
     for (;;) {
       if (!pending_) {
         if (serial_ || input_done_ || jobs_.size() >= max_in_flight_) return;
-        read_block();
+        // A block costs up to twice its size, packed and output.
+        read_block(free_budget() / 2);
         if (!pending_) return;
       }
       {
@@ -162,11 +170,17 @@ class Lzma2Decoder final : public SizedDecoder {
       }
       start(std::move(*pending_));
       pending_.reset();
+      // One block per call while the reader writes out its own, so that starts at once.
+      if (jobs_.front()->here && !jobs_.front()->here->finished()) return;
     }
   }
 
-  void read_block() {
-    Lzma2Block block = read_lzma2_block(input_, unread_);
+  void read_block(std::uint64_t limit) {
+    read_lzma2_block(input_, partial_, unread_, limit);
+    // Too large for the room left: it goes on once blocks before have gone out.
+    if (partial_.end == Lzma2Block::End::oversized && !jobs_.empty()) return;
+    Lzma2Block block = std::move(partial_);
+    partial_ = {};
     const bool first = !started_;
     started_ = true;
     if (block.end == Lzma2Block::End::oversized || (first && block.end == Lzma2Block::End::last)) {
@@ -177,11 +191,13 @@ class Lzma2Decoder final : public SizedDecoder {
     }
     PendingBlock p;
     p.unpack = block.end == Lzma2Block::End::last ? unread_ : block.chunk_total;
+    p.expected = block.chunk_total;
     unread_ -= std::min(unread_, block.chunk_total);
     input_done_ = block.end == Lzma2Block::End::last || unread_ == 0;
-    // Its packed bytes, its window, and a copy when the window wraps.
+    // Its packed bytes, its window, and its output beside a window that wraps; the
+    // reader's own block needs no copy.
     p.cost = block.packed.size() + std::min<std::uint64_t>(dictionary_size_, p.unpack);
-    if (p.unpack > dictionary_size_) p.cost += block.chunk_total;
+    if (!first && p.unpack > dictionary_size_) p.cost += block.chunk_total;
     p.packed = std::move(block.packed);
     p.first = first;
     pending_ = std::move(p);
@@ -199,8 +215,9 @@ class Lzma2Decoder final : public SizedDecoder {
     }
     job->packed = std::move(block.packed);
     const std::uint64_t unpack = block.unpack;
-    auto work = [this, job, unpack] {
-      DecodedBlock result = decode_lzma2_block(std::move(job->packed), dictionary_size_, unpack, stop_);
+    const std::uint64_t expected = block.expected;
+    auto work = [this, job, unpack, expected] {
+      DecodedBlock result = decode_lzma2_block(std::move(job->packed), dictionary_size_, unpack, expected, stop_);
       const std::lock_guard lock(mutex_);
       job->result = std::move(result);
       job->done = true;
@@ -218,6 +235,7 @@ class Lzma2Decoder final : public SizedDecoder {
   static constexpr std::uint64_t per_thread_budget = 32u << 20;
   const std::uint64_t budget_;
   std::uint64_t in_flight_cost_ = 0;  // guarded by mutex_
+  Lzma2Block partial_;  // being read
   std::optional<PendingBlock> pending_;
   bool started_ = false;
   bool input_done_ = false;
@@ -232,8 +250,8 @@ class Lzma2Decoder final : public SizedDecoder {
 }  // namespace
 
 InStreamPtr make_lzma2_decoder(const std::vector<std::uint8_t>& properties, InStreamPtr input,
-                               std::uint64_t unpack_size) {
-  return std::make_unique<Lzma2Decoder>(properties, std::move(input), unpack_size);
+                               std::uint64_t unpack_size, std::size_t threads) {
+  return std::make_unique<Lzma2Decoder>(properties, std::move(input), unpack_size, threads);
 }
 
 }  // namespace archiver

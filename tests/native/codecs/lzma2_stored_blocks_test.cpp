@@ -7,6 +7,7 @@
 
 #include "codec_test_helpers.h"
 #include "codecs/decoder_factory.h"
+#include "codecs/lzma2_decoder.h"
 #include "core/archive_error.h"
 
 namespace {
@@ -22,11 +23,11 @@ struct StoredStream {
   std::vector<std::size_t> block_starts;  // in packed
 };
 
-// blocks of block_size bytes each, in stored chunks; the end byte closes the stream.
-StoredStream stored_blocks(std::size_t blocks, std::size_t block_size) {
+// Blocks of the given sizes, in stored chunks; the end byte closes the stream.
+StoredStream stored_blocks(const std::vector<std::size_t>& sizes) {
   StoredStream s;
   std::uint32_t state = 5;
-  for (std::size_t b = 0; b < blocks; ++b) {
+  for (const std::size_t block_size : sizes) {
     s.block_starts.push_back(s.packed.size());
     for (std::size_t done = 0; done < block_size;) {
       const std::size_t n = std::min(stored_chunk_max, block_size - done);
@@ -44,6 +45,10 @@ StoredStream stored_blocks(std::size_t blocks, std::size_t block_size) {
   }
   s.packed.push_back(0x00);
   return s;
+}
+
+StoredStream stored_blocks(std::size_t blocks, std::size_t block_size) {
+  return stored_blocks(std::vector<std::size_t>(blocks, block_size));
 }
 
 archiver::InStreamPtr lzma2_over(Bytes packed, std::uint64_t size) {
@@ -99,6 +104,22 @@ TEST(Lzma2StoredBlocks, BadBlockFailsAfterTheOnesBefore) {
     EXPECT_EQ(kind, archiver::ErrorKind::data_error);
     EXPECT_EQ(out.size(), bad * block_size + stored_chunk_max);
     EXPECT_TRUE(std::equal(out.begin(), out.end(), s.data.begin()));
+  }
+}
+
+// Few threads leave little memory: a block larger than half of it waits for the blocks
+// before to go out, and one that is still too large then, with all after it, decodes
+// on the reader's thread.
+TEST(Lzma2StoredBlocks, ThreadCountsAndBlocksTooLargeForTheirMemory) {
+  const std::size_t mib = 1 << 20;
+  const StoredStream s = stored_blocks({200000, 20 * mib, 300000, 40 * mib, 100000, 3 * mib, 3 * mib});
+  for (const std::size_t threads : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{16}}) {
+    SCOPED_TRACE(threads);
+    auto stream = archiver::make_lzma2_decoder(
+        {dictionary_code_1m}, std::make_unique<codec_test::MemoryStream>(s.packed), s.data.size(), threads);
+    std::optional<archiver::ErrorKind> kind;
+    EXPECT_TRUE(read_out(*stream, kind, 1 << 16) == s.data);
+    EXPECT_FALSE(kind.has_value());
   }
 }
 
