@@ -1,0 +1,148 @@
+#pragma once
+// The range decoder's bit operations, kept in a value the hot loop holds in registers.
+// The careful variant reads from a zero-padded copy of the input's last bytes and logs
+// every probability it changes, so a symbol cut off by the end of the input can be
+// taken back and decoded again once more input has come.
+#include <cstdint>
+
+#include "codecs/lzma_model.h"
+
+namespace archiver::lzma {
+
+struct ProbUndo {
+  static constexpr unsigned capacity = 48;  // more than the adaptive bits of one symbol
+  Prob* where[capacity];
+  Prob old[capacity];
+  unsigned count = 0;
+
+  void undo() {
+    while (count != 0) {
+      --count;
+      *where[count] = old[count];
+    }
+  }
+};
+
+template <bool careful>
+struct RangeDecoder {
+  std::uint32_t range;
+  std::uint32_t code;
+  const std::uint8_t* in;
+  ProbUndo* undo;
+
+  void normalize() {
+    if (range < range_top) {
+      range <<= 8;
+      code = (code << 8) | *in++;
+    }
+  }
+
+  void remember(Prob* p) {
+    if constexpr (careful) {
+      undo->where[undo->count] = p;
+      undo->old[undo->count] = *p;
+      ++undo->count;
+    }
+  }
+
+  // For the decisions the caller branches on anyway.
+  bool bit(Prob* p) {
+    remember(p);
+    const std::uint32_t prob = *p;
+    const std::uint32_t bound = (range >> prob_bits) * prob;
+    if (code < bound) {
+      range = bound;
+      *p = static_cast<Prob>(prob + ((prob_one - prob) >> move_bits));
+      normalize();
+      return false;
+    }
+    range -= bound;
+    code -= bound;
+    *p = static_cast<Prob>(prob - (prob >> move_bits));
+    normalize();
+    return true;
+  }
+
+  // Tree bits are close to random, so no branch: a mispredicted one costs more than the
+  // few selects. Both updates move the probability a 32nd of the way to its target:
+  // prob - prob / 32 equals prob + floor((31 - prob) / 32).
+  unsigned tree_bit(Prob* p) {
+    remember(p);
+    const std::uint32_t prob = *p;
+    const std::uint32_t bound = (range >> prob_bits) * prob;
+    const std::uint32_t mask = 0u - static_cast<std::uint32_t>(code >= bound);
+    code -= bound & mask;
+    range = ((range - bound) & mask) | (bound & ~mask);
+    const std::int32_t target = static_cast<std::int32_t>(prob_one ^ ((prob_one ^ 31u) & mask));
+    *p = static_cast<Prob>(static_cast<std::int32_t>(prob) + ((target - static_cast<std::int32_t>(prob)) >> move_bits));
+    normalize();
+    return mask & 1u;
+  }
+
+  // bit_count bits, highest first; returns the symbol without its leading 1.
+  unsigned tree(Prob* probs, unsigned bit_count) {
+    unsigned symbol = 1;
+    for (unsigned i = 0; i < bit_count; ++i) symbol = (symbol << 1) | tree_bit(probs + symbol);
+    return symbol - (1u << bit_count);
+  }
+
+  // bit_count bits, lowest first.
+  unsigned reverse_tree(Prob* probs, unsigned bit_count) {
+    unsigned m = 1;
+    unsigned symbol = 0;
+    for (unsigned i = 0; i < bit_count; ++i) {
+      const unsigned b = tree_bit(probs + m);
+      m = (m << 1) | b;
+      symbol |= b << i;
+    }
+    return symbol;
+  }
+
+  // Bits of even odds, with no probability behind them.
+  std::uint32_t direct(unsigned bit_count) {
+    std::uint32_t result = 0;
+    do {
+      range >>= 1;
+      code -= range;
+      const std::uint32_t t = 0u - (code >> 31);  // all ones when the bit is 0
+      code += range & t;
+      result = (result << 1) + (t + 1);
+      normalize();
+    } while (--bit_count != 0);
+    return result;
+  }
+
+  // Literal without a match byte: eight tree bits, unrolled.
+  unsigned literal(Prob* probs) {
+    unsigned s = 1;
+#pragma GCC unroll 8
+    for (int i = 0; i < 8; ++i) s = (s << 1) | tree_bit(probs + s);
+    return s & 0xFFu;
+  }
+
+  // Literal after a match: while its bits agree with the byte at the last distance the
+  // coder uses the match-aware half of the table; offs drops to 0 at the first
+  // difference and the rest reads the plain half, with no branch for it.
+  unsigned matched_literal(Prob* probs, unsigned match_byte) {
+    unsigned s = 1;
+    unsigned offs = 0x100;
+#pragma GCC unroll 8
+    for (int i = 0; i < 8; ++i) {
+      match_byte <<= 1;
+      const unsigned match_bit = match_byte & offs;
+      const unsigned b = tree_bit(probs + offs + match_bit + s);
+      s = (s << 1) | b;
+      offs &= match_bit ^ (b - 1u);
+    }
+    return s & 0xFFu;
+  }
+
+  // Match length minus min_match.
+  unsigned length(Prob* coder, unsigned pos_state) {
+    if (!bit(coder + len_choice)) return tree(coder + len_low + pos_state * len_low_symbols, 3);
+    if (!bit(coder + len_choice2)) return len_low_symbols + tree(coder + len_mid + pos_state * len_mid_symbols, 3);
+    return len_low_symbols + len_mid_symbols + tree(coder + len_high, 8);
+  }
+};
+
+}  // namespace archiver::lzma
