@@ -66,9 +66,12 @@ struct RangeDecoder {
   // Tree bits are close to random, so no branch: a mispredicted one costs more than the
   // few selects. Both updates move the probability a 32nd of the way to its target:
   // prob - prob / 32 equals prob + floor((31 - prob) / 32).
-  unsigned tree_bit(Prob* p) {
+  unsigned tree_bit(Prob* p) { return masked_bit(p, *p) & 1u; }
+
+  // One tree bit whose probability prob (the value at p) was loaded ahead; returns all
+  // ones for a 1 bit, 0 for a 0 bit.
+  std::uint32_t masked_bit(Prob* p, std::uint32_t prob) {
     remember(p);
-    const std::uint32_t prob = *p;
     const std::uint32_t bound = (range >> prob_bits) * prob;
     const std::uint32_t mask = 0u - static_cast<std::uint32_t>(code >= bound);
     code -= bound & mask;
@@ -76,14 +79,25 @@ struct RangeDecoder {
     const std::int32_t target = static_cast<std::int32_t>(prob_one ^ ((prob_one ^ 31u) & mask));
     *p = static_cast<Prob>(static_cast<std::int32_t>(prob) + ((target - static_cast<std::int32_t>(prob)) >> move_bits));
     normalize();
-    return mask & 1u;
+    return mask;
   }
 
-  // bit_count bits, highest first; returns the symbol without its leading 1.
-  unsigned tree(Prob* probs, unsigned bit_count) {
-    unsigned symbol = 1;
-    for (unsigned i = 0; i < bit_count; ++i) symbol = (symbol << 1) | tree_bit(probs + symbol);
-    return symbol - (1u << bit_count);
+  // bit_count bits, highest first; returns the symbol without its leading 1. Each
+  // step loads both children's probabilities ahead, so no load waits for the bit.
+  template <unsigned bit_count>
+  unsigned tree(Prob* probs) {
+    unsigned s = 1;
+    std::uint32_t prob = probs[1];
+#pragma GCC unroll 8
+    for (unsigned i = 0; i + 1 < bit_count; ++i) {
+      const std::uint32_t p0 = probs[2 * s];
+      const std::uint32_t p1 = probs[2 * s + 1];
+      const std::uint32_t mask = masked_bit(probs + s, prob);
+      s = (s << 1) | (mask & 1u);
+      prob = p0 ^ ((p0 ^ p1) & mask);
+    }
+    s = (s << 1) | (masked_bit(probs + s, prob) & 1u);
+    return s - (1u << bit_count);
   }
 
   // bit_count bits, lowest first.
@@ -112,36 +126,47 @@ struct RangeDecoder {
     return result;
   }
 
-  // Literal without a match byte: eight tree bits, unrolled.
-  unsigned literal(Prob* probs) {
-    unsigned s = 1;
-#pragma GCC unroll 8
-    for (int i = 0; i < 8; ++i) s = (s << 1) | tree_bit(probs + s);
-    return s & 0xFFu;
-  }
+  // Literal without a match byte: eight tree bits, unrolled. Both children's
+  // probabilities are loaded while the bit is decoded, so no load waits for it.
+  unsigned literal(Prob* probs) { return tree<8>(probs); }
 
   // Literal after a match: while its bits agree with the byte at the last distance the
   // coder uses the match-aware half of the table; offs drops to 0 at the first
-  // difference and the rest reads the plain half, with no branch for it.
+  // difference and the rest reads the plain half, with no branch for it. The next
+  // probability is loaded for both outcomes ahead, as above.
   unsigned matched_literal(Prob* probs, unsigned match_byte) {
     unsigned s = 1;
     unsigned offs = 0x100;
+    match_byte <<= 1;
+    unsigned match_bit = match_byte & offs;
+    std::uint32_t prob = probs[offs + match_bit + s];
 #pragma GCC unroll 8
-    for (int i = 0; i < 8; ++i) {
-      match_byte <<= 1;
-      const unsigned match_bit = match_byte & offs;
-      const unsigned b = tree_bit(probs + offs + match_bit + s);
-      s = (s << 1) | b;
-      offs &= match_bit ^ (b - 1u);
+    for (int i = 0; i < 7; ++i) {
+      const unsigned next_match = match_byte << 1;
+      const unsigned offs0 = offs & ~match_bit;
+      const unsigned offs1 = offs & match_bit;
+      const unsigned bit0 = next_match & offs0;
+      const unsigned bit1 = next_match & offs1;
+      const unsigned index0 = offs0 + bit0 + 2 * s;
+      const unsigned index1 = offs1 + bit1 + 2 * s + 1;
+      const std::uint32_t p0 = probs[index0];
+      const std::uint32_t p1 = probs[index1];
+      const std::uint32_t mask = masked_bit(probs + offs + match_bit + s, prob);
+      s = (s << 1) | (mask & 1u);
+      offs = offs0 ^ ((offs0 ^ offs1) & mask);
+      match_bit = bit0 ^ ((bit0 ^ bit1) & mask);
+      match_byte = next_match;
+      prob = p0 ^ ((p0 ^ p1) & mask);
     }
+    s = (s << 1) | (masked_bit(probs + offs + match_bit + s, prob) & 1u);
     return s & 0xFFu;
   }
 
   // Match length minus min_match.
   unsigned length(Prob* coder, unsigned pos_state) {
-    if (!bit(coder + len_choice)) return tree(coder + len_low + pos_state * len_low_symbols, 3);
-    if (!bit(coder + len_choice2)) return len_low_symbols + tree(coder + len_mid + pos_state * len_mid_symbols, 3);
-    return len_low_symbols + len_mid_symbols + tree(coder + len_high, 8);
+    if (!bit(coder + len_choice)) return tree<3>(coder + len_low + pos_state * len_low_symbols);
+    if (!bit(coder + len_choice2)) return len_low_symbols + tree<3>(coder + len_mid + pos_state * len_mid_symbols);
+    return len_low_symbols + len_mid_symbols + tree<8>(coder + len_high);
   }
 };
 

@@ -95,7 +95,7 @@ const std::uint8_t* run(LoopState& s, std::size_t limit, const std::uint8_t* in,
     if (!rc.bit(probs + is_rep + state)) {
       len = rc.length(probs + match_len, pos_state);
       const unsigned len_state = std::min(len, len_states - 1);
-      const unsigned slot_value = rc.tree(probs + slot + (len_state << slot_bits), slot_bits);
+      const unsigned slot_value = rc.template tree<slot_bits>(probs + slot + (len_state << slot_bits));
       std::uint32_t distance = slot_value;
       if (slot_value >= first_coded_slot) {
         const unsigned direct_bits = (slot_value >> 1) - 1;
