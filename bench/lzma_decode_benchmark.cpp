@@ -2,8 +2,9 @@
 // stream kind, alternating runs (which goes first alternates too), the median of the
 // per-pair time ratio ours / lzma-dev's. Streams are made by 7zz from files of this
 // machine. Not part of CI.
-//   lzma_decode_benchmark [rounds] [cache folder]
-// With a cache folder the packed streams are kept there and made only once.
+//   lzma_decode_benchmark [rounds] [cache folder] [ours|lzma-dev]
+// With a cache folder the packed streams are kept there and made only once. Naming one
+// decoder runs only that one, for a profiler or perf stat.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -122,6 +123,7 @@ double median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 7;
+  const std::string only = argc > 3 ? argv[3] : "";
   std::vector<Kind> kinds;
   kinds.push_back({"text-like", gather({"/usr/include", "/usr/share/doc", "/usr/share/perl"}, 24 << 20, true), 8 << 20});
   kinds.push_back({"binary", gather({"/usr/bin", "/usr/lib/x86_64-linux-gnu"}, 24 << 20, false), 8 << 20});
@@ -137,6 +139,12 @@ int main(int argc, char** argv) {
       return 1;
     }
     const std::uint64_t size = k.data.size();
+    if (only == "ours" || only == "lzma-dev") {
+      for (int r = 0; r < rounds; ++r)
+        sum += only == "ours" ? decode_all<archiver::LzmaCore>(s, size)
+                              : decode_all<lzma_reference::ReferenceLzmaCore>(s, size);
+      continue;
+    }
     (void)seconds<archiver::LzmaCore>(s, size, sum);  // warm-up of both
     (void)seconds<lzma_reference::ReferenceLzmaCore>(s, size, sum);
     std::vector<double> ours, theirs, ratios;

@@ -73,9 +73,10 @@ struct RangeDecoder {
   std::uint32_t masked_bit(Prob* p, std::uint32_t prob) {
     remember(p);
     const std::uint32_t bound = (range >> prob_bits) * prob;
-    const std::uint32_t mask = 0u - static_cast<std::uint32_t>(code >= bound);
+    const std::uint32_t range_if_one = range - bound;
+    const std::uint32_t mask = static_cast<std::uint32_t>(code < bound) - 1u;
     code -= bound & mask;
-    range = ((range - bound) & mask) | (bound & ~mask);
+    range = bound + (mask & (range_if_one - bound));
     const std::int32_t target = static_cast<std::int32_t>(prob_one ^ ((prob_one ^ 31u) & mask));
     *p = static_cast<Prob>(static_cast<std::int32_t>(prob) + ((target - static_cast<std::int32_t>(prob)) >> move_bits));
     normalize();
@@ -100,15 +101,20 @@ struct RangeDecoder {
     return s - (1u << bit_count);
   }
 
-  // bit_count bits, lowest first.
+  // bit_count bits, lowest first; children's probabilities loaded ahead as above.
   unsigned reverse_tree(Prob* probs, unsigned bit_count) {
     unsigned m = 1;
     unsigned symbol = 0;
-    for (unsigned i = 0; i < bit_count; ++i) {
-      const unsigned b = tree_bit(probs + m);
-      m = (m << 1) | b;
-      symbol |= b << i;
+    std::uint32_t prob = probs[1];
+    for (unsigned i = 0; i + 1 < bit_count; ++i) {
+      const std::uint32_t p0 = probs[2 * m];
+      const std::uint32_t p1 = probs[2 * m + 1];
+      const std::uint32_t mask = masked_bit(probs + m, prob);
+      m = (m << 1) | (mask & 1u);
+      symbol |= (mask & 1u) << i;
+      prob = p0 ^ ((p0 ^ p1) & mask);
     }
+    symbol |= (masked_bit(probs + m, prob) & 1u) << (bit_count - 1);
     return symbol;
   }
 

@@ -31,7 +31,32 @@ inline void copy_match(std::uint8_t* window, std::size_t window_size, std::size_
     return;
   }
   const std::uint8_t* from = out - distance;
-  if (distance >= 8 && count >= 8) {
+  if (count <= distance) {
+    // Source and destination apart: two overlapping moves cover 2 to 16 bytes.
+    if (count >= 8) {
+      if (count <= 16) {
+        std::uint64_t head, tail;
+        std::memcpy(&head, from, 8);
+        std::memcpy(&tail, from + count - 8, 8);
+        std::memcpy(out, &head, 8);
+        std::memcpy(out + count - 8, &tail, 8);
+      } else {
+        std::memcpy(out, from, count);
+      }
+      return;
+    }
+    if (count >= 4) {
+      std::uint32_t head, tail;
+      std::memcpy(&head, from, 4);
+      std::memcpy(&tail, from + count - 4, 4);
+      std::memcpy(out, &head, 4);
+      std::memcpy(out + count - 4, &tail, 4);
+      return;
+    }
+    for (std::size_t i = 0; i < count; ++i) out[i] = from[i];
+    return;
+  }
+  if (distance >= 8) {
     // Eight bytes a step: a step never reads what it writes. The last step may overlap
     // the one before; it writes the same bytes again.
     std::size_t i = 0;
@@ -42,7 +67,7 @@ inline void copy_match(std::uint8_t* window, std::size_t window_size, std::size_
     if (i < count) std::memcpy(out + count - 8, from + count - 8, 8);
     return;
   }
-  if (distance == 1 && count >= 8) {
+  if (distance == 1) {
     std::memset(out, from[0], count);
     return;
   }
