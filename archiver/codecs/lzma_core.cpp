@@ -5,32 +5,14 @@
 #include <cstring>
 #include <new>
 
-#ifdef _WIN32
-// The SDK's Types.h pulls in windows.h.
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#endif
-#include <LzmaDec.h>
-
 #include "codecs/codec_error.h"
-
-extern "C" {
-// Defined in LzmaDec.c but left out of its header; LZMA2 resets go through it.
-void LzmaDec_InitDicAndState(CLzmaDec* p, Bool initDic, Bool initState);
-}
+#include "codecs/lzma_model.h"
+#include "codecs/lzma_symbol_loop.h"
 
 namespace archiver {
 namespace {
 
 constexpr unsigned props_byte_limit = 9 * 5 * 5;
-
-void* sdk_alloc(void*, std::size_t size) { return size == 0 ? nullptr : std::malloc(size); }
-void sdk_free(void*, void* address) { std::free(address); }
-ISzAlloc g_sdk_allocator = {sdk_alloc, sdk_free};
 
 }  // namespace
 
@@ -40,7 +22,10 @@ LzmaProperties lzma_properties_of(std::uint8_t byte) {
 }
 
 struct LzmaCore::State {
-  CLzmaDec sdk;
+  lzma::LoopState loop;
+  std::unique_ptr<lzma::Prob[]> probs;
+  std::size_t tail_size = 0;
+  std::uint8_t tail[tail_capacity + lzma::max_symbol_input] = {};
 };
 
 void LzmaCore::FreeWindow::operator()(std::uint8_t* p) const { std::free(p); }
@@ -49,112 +34,157 @@ LzmaCore::LzmaCore(LzmaProperties widest, std::uint32_t dictionary_size, std::ui
     : full_window_(static_cast<std::size_t>(
           std::max<std::uint64_t>(1, std::min<std::uint64_t>(dictionary_size, unpack_size)))),
       widest_lc_plus_lp_(widest.lc + widest.lp),
+      properties_(widest),
       state_(std::make_unique<State>()) {
-  CLzmaDec& sdk = state_->sdk;
-  LzmaDec_Construct(&sdk);
-  const std::uint8_t props[LZMA_PROPS_SIZE] = {
-      static_cast<std::uint8_t>((widest.pb * 5 + widest.lp) * 9 + widest.lc),
-      static_cast<std::uint8_t>(dictionary_size), static_cast<std::uint8_t>(dictionary_size >> 8),
-      static_cast<std::uint8_t>(dictionary_size >> 16), static_cast<std::uint8_t>(dictionary_size >> 24)};
-  const SRes res = LzmaDec_AllocateProbs(&sdk, props, LZMA_PROPS_SIZE, &g_sdk_allocator);
-  if (res == SZ_ERROR_MEM) throw std::bad_alloc();  // never reported as damaged data
-  if (res != SZ_OK) throw_data_error("bad LZMA properties");
-  sdk.prop.dicSize = dictionary_size;
-  sdk.dic = nullptr;
-  sdk.dicBufSize = 0;
-  try {
-    grow_window();
-  } catch (...) {
-    LzmaDec_FreeProbs(&sdk, &g_sdk_allocator);
-    throw;
-  }
-  LzmaDec_Init(&sdk);
+  if (widest.lc > lzma::max_lc || widest.lp > lzma::max_lp || widest.pb > lzma::max_pb)
+    throw_data_error("bad LZMA properties");
+  state_->probs = std::make_unique<lzma::Prob[]>(lzma::table_size(widest_lc_plus_lp_));
+  state_->loop.probs = state_->probs.get();
+  state_->loop.dictionary_size = dictionary_size;
+  grow_window();
 }
 
+LzmaCore::~LzmaCore() = default;
+
 void LzmaCore::grow_window() {
-  CLzmaDec& sdk = state_->sdk;
-  const std::size_t size = sdk.dicBufSize == 0 ? std::min(full_window_, first_window_size)
-                                               : std::min(full_window_, sdk.dicBufSize * 2);
+  lzma::LoopState& s = state_->loop;
+  const std::size_t size = s.window_size == 0 ? std::min(full_window_, first_window_size)
+                                              : std::min(full_window_, s.window_size * 2);
   // realloc keeps the filled part; large blocks are usually moved by remapping, with
   // no copy and no fresh pages to fault in for it.
   void* bigger = std::realloc(window_.get(), size);
   if (!bigger) throw std::bad_alloc();
   (void)window_.release();
   window_.reset(static_cast<std::uint8_t*>(bigger));
-  sdk.dic = window_.get();
-  sdk.dicBufSize = size;
-}
-
-LzmaCore::~LzmaCore() {
-  LzmaDec_FreeProbs(&state_->sdk, &g_sdk_allocator);
-  state_->sdk.dic = nullptr;  // owned by window_
+  s.window = window_.get();
+  s.window_size = size;
 }
 
 void LzmaCore::set_properties(LzmaProperties properties) {
-  if (properties.lc + properties.lp > widest_lc_plus_lp_ || properties.pb > 4)
+  if (properties.lc + properties.lp > widest_lc_plus_lp_ || properties.pb > lzma::max_pb)
     throw_data_error("bad LZMA properties");
-  state_->sdk.prop.lc = properties.lc;
-  state_->sdk.prop.lp = properties.lp;
-  state_->sdk.prop.pb = properties.pb;
+  properties_ = properties;
 }
 
-void LzmaCore::reset_dictionary() { LzmaDec_InitDicAndState(&state_->sdk, True, True); }
+void LzmaCore::reset_dictionary() {
+  state_->loop.processed = 0;
+  state_->loop.reach = 0;
+  need_state_reset_ = true;
+}
 
-void LzmaCore::reset_state() { LzmaDec_InitDicAndState(&state_->sdk, False, True); }
+void LzmaCore::reset_state() { need_state_reset_ = true; }
 
-// The SDK restarts its coder with every reset anyway.
-void LzmaCore::restart_coder() { LzmaDec_InitDicAndState(&state_->sdk, False, False); }
+void LzmaCore::restart_coder() {
+  need_coder_init_ = true;
+  state_->tail_size = 0;
+  state_->loop.pending_match = 0;
+  state_->loop.end_mark = false;
+}
 
 std::span<const std::uint8_t> LzmaCore::lend(std::size_t size) {
-  const std::size_t n = std::min(size, state_->sdk.dicPos - taken_);
+  const std::size_t n = std::min(size, state_->loop.pos - taken_);
   const std::span<const std::uint8_t> lent(window_.get() + taken_, n);
   taken_ += n;
   return lent;
 }
 
 std::size_t LzmaCore::room() {
-  CLzmaDec& sdk = state_->sdk;
-  if (sdk.dicPos == sdk.dicBufSize && taken_ == sdk.dicPos) {
+  lzma::LoopState& s = state_->loop;
+  if (s.pos == s.window_size && taken_ == s.pos) {
     // Until the first wrap the window holds the output from its start, so it can grow
     // in place; once full-sized it wraps.
-    if (sdk.dicBufSize < full_window_) {
+    if (s.window_size < full_window_) {
       grow_window();
     } else {
-      sdk.dicPos = 0;
+      s.pos = 0;
       taken_ = 0;
     }
   }
-  return sdk.dicBufSize - sdk.dicPos;
+  return s.window_size - s.pos;
+}
+
+const std::uint8_t* LzmaCore::decode_tail(std::size_t limit, const std::uint8_t* in, const std::uint8_t* end) {
+  State& st = *state_;
+  const std::size_t kept = st.tail_size;
+  const std::size_t fresh = std::min<std::size_t>(static_cast<std::size_t>(end - in), tail_capacity - kept);
+  if (fresh != 0) std::memcpy(st.tail + kept, in, fresh);
+  std::memset(st.tail + kept + fresh, 0, lzma::max_symbol_input);
+  std::size_t used = 0;
+  if (!lzma::decode_symbol_carefully(st.loop, limit, st.tail, kept + fresh, used)) {
+    // A full tail holds more than any symbol needs.
+    if (in + fresh != end) throw_data_error("damaged LZMA data");
+    st.tail_size = kept + fresh;
+    return nullptr;
+  }
+  if (used >= kept) {
+    // The kept bytes are spent; what the symbol left of the fresh ones stays with the caller.
+    st.tail_size = 0;
+    return in + (used - kept);
+  }
+  std::memmove(st.tail, st.tail + used, kept - used);
+  st.tail_size = kept - used;
+  return in;
 }
 
 LzmaStep LzmaCore::decode(const std::uint8_t* src, std::size_t src_size, std::uint64_t out_limit) {
-  CLzmaDec& sdk = state_->sdk;
+  State& st = *state_;
+  lzma::LoopState& s = st.loop;
   const std::size_t space = room();  // may move the write position back to the start
-  const std::size_t start = sdk.dicPos;
+  const std::size_t start = s.pos;
   const std::size_t limit = start + static_cast<std::size_t>(std::min<std::uint64_t>(space, out_limit));
-  static const std::uint8_t no_input = 0;
-  if (src == nullptr) src = &no_input;
-  SizeT in_size = src_size;
-  ELzmaStatus status = LZMA_STATUS_NOT_SPECIFIED;
-  const SRes res = LzmaDec_DecodeToDic(&sdk, limit, src, &in_size, LZMA_FINISH_ANY, &status);
-  if (res != SZ_OK) throw_data_error("damaged LZMA data");
+  const std::uint8_t* in = src;
+  const std::uint8_t* const end = src_size == 0 ? src : src + src_size;
   LzmaStep step;
-  step.consumed = in_size;
-  step.produced = sdk.dicPos - start;
-  if (status == LZMA_STATUS_FINISHED_WITH_MARK) step.status = LzmaStatus::finished_with_mark;
-  else if (status != LZMA_STATUS_NOT_FINISHED) step.status = LzmaStatus::needs_more_input;
+  if (need_coder_init_) {
+    while (st.tail_size < coder_init_size && in != end) st.tail[st.tail_size++] = *in++;
+    if (st.tail_size < coder_init_size) {
+      step.consumed = static_cast<std::size_t>(in - src);
+      step.status = LzmaStatus::needs_more_input;
+      return step;
+    }
+    // The coder's first byte carries no information: an encoder always writes 0.
+    if (st.tail[0] != 0) throw_data_error("damaged LZMA data");
+    s.code = (std::uint32_t{st.tail[1]} << 24) | (std::uint32_t{st.tail[2]} << 16) |
+             (std::uint32_t{st.tail[3]} << 8) | st.tail[4];
+    s.range = 0xFFFFFFFFu;
+    st.tail_size = 0;
+    need_coder_init_ = false;
+  }
+  if (need_state_reset_) {
+    lzma::reset_model(s, properties_.lc, properties_.lp, properties_.pb);
+    need_state_reset_ = false;
+  }
+  lzma::finish_match(s, limit);
+  while (s.pos < limit && !s.end_mark) {
+    if (st.tail_size == 0 && static_cast<std::size_t>(end - in) > lzma::max_symbol_input) {
+      in = lzma::decode_symbols(s, limit, in, end);
+      continue;
+    }
+    const std::uint8_t* next = decode_tail(limit, in, end);
+    if (next == nullptr) {  // all of the input waits in the tail
+      in = end;
+      break;
+    }
+    in = next;
+  }
+  // After the end mark the coder must be flushed to nothing.
+  if (s.end_mark && s.code != 0) throw_data_error("damaged LZMA data");
+  step.consumed = static_cast<std::size_t>(in - src);
+  step.produced = s.pos - start;
+  step.status = s.end_mark ? LzmaStatus::finished_with_mark
+                : s.pos == limit ? LzmaStatus::output_limit
+                                 : LzmaStatus::needs_more_input;
   return step;
 }
 
 std::size_t LzmaCore::append_stored(const std::uint8_t* src, std::size_t size) {
-  CLzmaDec& sdk = state_->sdk;
+  lzma::LoopState& s = state_->loop;
   const std::size_t n = std::min(size, room());
-  std::memcpy(window_.get() + sdk.dicPos, src, n);
-  sdk.dicPos += n;
+  std::memcpy(window_.get() + s.pos, src, n);
+  s.pos += n;
   // Same bookkeeping the decoder does for its own output, so later matches may reach it.
-  if (sdk.checkDicSize == 0 && sdk.prop.dicSize - sdk.processedPos <= n)
-    sdk.checkDicSize = sdk.prop.dicSize;
-  sdk.processedPos += static_cast<UInt32>(n);
+  s.processed += static_cast<std::uint32_t>(n);
+  if (s.processed >= s.dictionary_size) s.reach = s.dictionary_size;
   return n;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// An LZMA decoder state with our own dictionary window. Decoded bytes stay in the
+// An LZMA decoder with its dictionary window. Decoded bytes stay in the
 // window until handed out, so LZMA and LZMA2 decode straight into it with no extra copy.
 #include <cstddef>
 #include <cstdint>
@@ -64,14 +64,24 @@ class LzmaCore {
 
  private:
   static constexpr std::size_t first_window_size = 1 << 20;
+  static constexpr std::size_t coder_init_size = 5;
+  // The input's last bytes before a symbol they cannot finish; room for the longest
+  // symbol and the zero bytes the careful decoder may read past them.
+  static constexpr std::size_t tail_capacity = 64;
 
   // Free room at the window's write position, growing the window or wrapping to its
   // start once all is taken.
   std::size_t room();
   void grow_window();
+  // One symbol from the tail kept from earlier input, topped up from [in, end); returns
+  // where the caller's input goes on, or nullptr when all of it went into the tail.
+  const std::uint8_t* decode_tail(std::size_t limit, const std::uint8_t* in, const std::uint8_t* end);
 
   std::size_t full_window_;
   unsigned widest_lc_plus_lp_;
+  LzmaProperties properties_;
+  bool need_coder_init_ = true;
+  bool need_state_reset_ = true;
 
   struct State;
   std::unique_ptr<State> state_;
