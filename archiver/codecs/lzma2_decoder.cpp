@@ -170,8 +170,9 @@ class Lzma2Decoder final : public SizedDecoder {
       }
       start(std::move(*pending_));
       pending_.reset();
-      // One block per call while the reader writes out its own, so that starts at once.
-      if (jobs_.front()->here && !jobs_.front()->here->finished()) return;
+      // While the reader writes out its own block, one more per call, so that its output
+      // starts at once; but the threads get the next block before it begins.
+      if (jobs_.size() >= 2 && jobs_.front()->here && !jobs_.front()->here->finished()) return;
     }
   }
 
