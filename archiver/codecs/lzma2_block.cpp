@@ -24,6 +24,11 @@ bool copy_bytes(InputBuffer& input, std::size_t size, std::vector<std::uint8_t>&
   return true;
 }
 
+// Packed bytes beyond the output they stand for: chunk headers (a few bytes per chunk),
+// and one chunk past the limit.
+constexpr std::uint64_t header_share = 64;
+constexpr std::uint64_t reserve_slack = 1 << 16;
+
 std::size_t header_size(std::uint8_t control) {
   if (control < lzma2::control_lzma_flag) return lzma2::stored_header_size;
   return control >= lzma2::control_lzma_with_props ? lzma2::lzma_header_size + 1 : lzma2::lzma_header_size;
@@ -33,6 +38,13 @@ std::size_t header_size(std::uint8_t control) {
 
 void read_lzma2_block(InputBuffer& input, Lzma2Block& block, std::uint64_t want_total, std::uint64_t limit) {
   block.end = Lzma2Block::End::last;
+  // Room for the most it may hold, taken at once: address space costs nothing until
+  // written, while growing step by step copies and frees large blocks, after which the
+  // C library serves the windows from its heap and copies them as they grow.
+  if (block.packed.capacity() == 0) {
+    const std::uint64_t most = std::min(want_total, limit);
+    block.packed.reserve(static_cast<std::size_t>(most + most / header_share + reserve_slack));
+  }
   for (bool first = block.packed.empty();; first = false) {
     if (block.chunk_total >= want_total) return;
     if (block.chunk_total > limit) {
