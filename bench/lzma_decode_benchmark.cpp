@@ -70,21 +70,21 @@ struct Stream {
 };
 
 // Decodes the whole stream the way the archiver does (input in 256 KiB blocks, output
-// taken in 64 KiB pieces) and returns a checksum so nothing is optimised away.
+// taken in 64 KiB reads) and returns a checksum so nothing is optimised away.
 template <class Core>
 unsigned decode_all(const lzma_reference::LzmaStream& s, std::uint64_t size) {
   const std::uint32_t dictionary = s.properties[1] | (std::uint32_t{s.properties[2]} << 8) |
                                    (std::uint32_t{s.properties[3]} << 16) | (std::uint32_t{s.properties[4]} << 24);
   Core core(archiver::lzma_properties_of(s.properties[0]), dictionary, size);
-  constexpr std::size_t block = 1 << 18, piece = 1 << 16;
+  constexpr std::size_t block = 1 << 18, read_size = 1 << 16;
   std::size_t in = 0, block_end = 0;
   std::uint64_t out = 0;
   unsigned sum = 0;
   while (out < size) {
     if (in == block_end) block_end = std::min(s.packed.size(), in + block);
-    const auto step = core.decode(s.packed.data() + in, block_end - in, std::min<std::uint64_t>(size - out, piece));
+    const auto step = core.decode(s.packed.data() + in, block_end - in, std::min<std::uint64_t>(size - out, read_size));
     in += step.consumed;
-    for (auto lent = core.lend(piece); !lent.empty(); lent = core.lend(piece)) {
+    for (auto lent = core.lend(read_size); !lent.empty(); lent = core.lend(read_size)) {
       sum += lent[0] + lent[lent.size() - 1];
       out += lent.size();
     }
