@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
@@ -59,26 +60,31 @@ Bytes noise(std::size_t size) {
 
 struct Kind {
   std::string name;
-  Bytes data;
+  std::function<Bytes()> make;  // the data, made only when no cached stream holds it
   std::uint32_t dictionary;
 };
 
+struct Stream {
+  lzma_reference::LzmaStream lzma;
+  std::uint64_t size = 0;
+};
+
 // Decodes the whole stream the way the archiver does (input in 256 KiB blocks, output
-// taken in 64 KiB pieces) and returns a checksum so nothing is optimised away.
+// taken in 64 KiB reads) and returns a checksum so nothing is optimised away.
 template <class Core>
 unsigned decode_all(const lzma_reference::LzmaStream& s, std::uint64_t size) {
   const std::uint32_t dictionary = s.properties[1] | (std::uint32_t{s.properties[2]} << 8) |
                                    (std::uint32_t{s.properties[3]} << 16) | (std::uint32_t{s.properties[4]} << 24);
   Core core(archiver::lzma_properties_of(s.properties[0]), dictionary, size);
-  constexpr std::size_t block = 1 << 18, piece = 1 << 16;
+  constexpr std::size_t block = 1 << 18, read_size = 1 << 16;
   std::size_t in = 0, block_end = 0;
   std::uint64_t out = 0;
   unsigned sum = 0;
   while (out < size) {
     if (in == block_end) block_end = std::min(s.packed.size(), in + block);
-    const auto step = core.decode(s.packed.data() + in, block_end - in, std::min<std::uint64_t>(size - out, piece));
+    const auto step = core.decode(s.packed.data() + in, block_end - in, std::min<std::uint64_t>(size - out, read_size));
     in += step.consumed;
-    for (auto lent = core.lend(piece); !lent.empty(); lent = core.lend(piece)) {
+    for (auto lent = core.lend(read_size); !lent.empty(); lent = core.lend(read_size)) {
       sum += lent[0] + lent[lent.size() - 1];
       out += lent.size();
     }
@@ -97,19 +103,28 @@ double seconds(const lzma_reference::LzmaStream& s, std::uint64_t size, unsigned
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-lzma_reference::LzmaStream stream_of(const Kind& k, const std::string& cache) {
+// Cache file: the unpack size (8 bytes, little-endian), the five property bytes, the stream.
+Stream stream_of(const Kind& k, const std::string& cache) {
   const fs::path path = cache.empty() ? fs::path() : fs::path(cache) / (k.name + ".lzma");
+  Stream s;
   if (!cache.empty() && fs::exists(path)) {
     std::ifstream in(path, std::ios::binary);
-    Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (file.size() > 5) return {Bytes(file.begin(), file.begin() + 5), Bytes(file.begin() + 5, file.end())};
+    const Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (file.size() > 13) {
+      for (int i = 7; i >= 0; --i) s.size = (s.size << 8) | file[static_cast<std::size_t>(i)];
+      s.lzma = {Bytes(file.begin() + 8, file.begin() + 13), Bytes(file.begin() + 13, file.end())};
+      return s;
+    }
   }
-  auto s = lzma_reference::sevenzip_lzma(k.data, archiver::LzmaProperties{}, k.dictionary, false);
-  if (!cache.empty() && !s.packed.empty()) {
+  const Bytes data = k.make();
+  s.size = data.size();
+  s.lzma = lzma_reference::sevenzip_lzma(data, archiver::LzmaProperties{}, k.dictionary, false);
+  if (!cache.empty() && !s.lzma.packed.empty()) {
     fs::create_directories(cache);
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(s.properties.data()), 5);
-    out.write(reinterpret_cast<const char*>(s.packed.data()), static_cast<std::streamsize>(s.packed.size()));
+    for (int i = 0; i < 8; ++i) out.put(static_cast<char>(s.size >> (8 * i)));
+    out.write(reinterpret_cast<const char*>(s.lzma.properties.data()), 5);
+    out.write(reinterpret_cast<const char*>(s.lzma.packed.data()), static_cast<std::streamsize>(s.lzma.packed.size()));
   }
   return s;
 }
@@ -125,20 +140,21 @@ int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 7;
   const std::string only = argc > 3 ? argv[3] : "";
   std::vector<Kind> kinds;
-  kinds.push_back({"text-like", gather({"/usr/include", "/usr/share/doc", "/usr/share/perl"}, 24 << 20, true), 8 << 20});
-  kinds.push_back({"binary", gather({"/usr/bin", "/usr/lib/x86_64-linux-gnu"}, 24 << 20, false), 8 << 20});
-  kinds.push_back({"incompressible", noise(12 << 20), 8 << 20});
-  kinds.push_back({"large dictionary", gather({"/usr/lib", "/usr/share"}, 48 << 20, false), 64u << 20});
+  kinds.push_back({"text-like", [] { return gather({"/usr/include", "/usr/share/doc", "/usr/share/perl"}, 24 << 20, true); }, 8 << 20});
+  kinds.push_back({"binary", [] { return gather({"/usr/bin", "/usr/lib/x86_64-linux-gnu"}, 24 << 20, false); }, 8 << 20});
+  kinds.push_back({"incompressible", [] { return noise(12 << 20); }, 8 << 20});
+  kinds.push_back({"large dictionary", [] { return gather({"/usr/lib", "/usr/share"}, 48 << 20, false); }, 64u << 20});
   std::printf("%-17s %9s %9s %12s %12s %12s\n", "stream", "MiB", "packed", "ours MB/s", "lzma-dev MB/s",
               "ours/lzma-dev");
   unsigned sum = 0;
   for (const Kind& k : kinds) {
-    const auto s = stream_of(k, argc > 2 ? argv[2] : "");
+    const Stream stream = stream_of(k, argc > 2 ? argv[2] : "");
+    const lzma_reference::LzmaStream& s = stream.lzma;
     if (s.packed.empty()) {
       std::fprintf(stderr, "7zz failed for %s\n", k.name.c_str());
       return 1;
     }
-    const std::uint64_t size = k.data.size();
+    const std::uint64_t size = stream.size;
     if (only == "ours" || only == "lzma-dev") {
       for (int r = 0; r < rounds; ++r)
         sum += only == "ours" ? decode_all<archiver::LzmaCore>(s, size)

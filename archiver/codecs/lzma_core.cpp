@@ -38,7 +38,8 @@ LzmaCore::LzmaCore(LzmaProperties widest, std::uint32_t dictionary_size, std::ui
       state_(std::make_unique<State>()) {
   if (widest.lc > lzma::max_lc || widest.lp > lzma::max_lp || widest.pb > lzma::max_pb)
     throw_data_error("bad LZMA properties");
-  state_->probs = std::make_unique<lzma::Prob[]>(lzma::table_size(widest_lc_plus_lp_));
+  // Filled at the first state reset.
+  state_->probs = std::make_unique_for_overwrite<lzma::Prob[]>(lzma::table_size(widest_lc_plus_lp_));
   state_->loop.probs = state_->probs.get();
   state_->loop.dictionary_size = dictionary_size;
   grow_window();

@@ -2,9 +2,9 @@
 // way; any difference in output or in how the stream ended is a crash.
 //
 // Input: mode byte (bit 0: LZMA2; bit 1: size unknown, the end mark ends it; bits 2-4:
-// input block size; bits 5-7: output piece size), then for LZMA the lc/lp/pb byte and a
-// dictionary byte, for LZMA2 the dictionary code; two bytes of unpack size in KiB plus
-// one; then the packed stream.
+// input block size; bits 5-7: output read size), then for LZMA the lc/lp/pb byte and a
+// dictionary byte, for LZMA2 the dictionary code; two bytes of unpack size in KiB (up to
+// max_fuzz_kib) plus one; then the packed stream.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -19,8 +19,10 @@ namespace {
 using lzma_reference::Decoded;
 
 constexpr std::size_t block_sizes[8] = {1, 2, 5, 16, 47, 256, 4096, 1 << 18};
-constexpr std::size_t piece_sizes[8] = {1, 3, 64, 273, 1000, 4096, 1 << 16, 1 << 20};
+constexpr std::size_t read_sizes[8] = {1, 3, 64, 273, 1000, 4096, 1 << 16, 1 << 20};
 constexpr std::uint8_t max_fuzz_dictionary_code = 24;  // 16 MiB: memory stays small
+// Output beyond what a few KiB of input can reach only costs time.
+constexpr std::uint64_t max_fuzz_kib = 1024;
 
 void expect_same(const Decoded& ours, const Decoded& reference) {
   if (ours.ending != reference.ending || ours.output != reference.output) std::abort();
@@ -33,9 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 5) return 0;
   const std::uint8_t mode = data[0];
   const bool lzma2 = mode & 1;
-  const Feed feed{block_sizes[(mode >> 2) & 7], piece_sizes[mode >> 5]};
+  const Feed feed{block_sizes[(mode >> 2) & 7], read_sizes[mode >> 5]};
   std::size_t at = lzma2 ? 2 : 3;
-  const std::uint64_t kib = (std::uint64_t{data[at]} | (std::uint64_t{data[at + 1]} << 8)) + 1;
+  const std::uint64_t kib = (std::uint64_t{data[at]} | (std::uint64_t{data[at + 1]} << 8)) % max_fuzz_kib + 1;
   at += 2;
   const std::uint64_t unpack_size = (mode & 2) && !lzma2 ? unknown_size : kib << 10;
   if (size < at) return 0;

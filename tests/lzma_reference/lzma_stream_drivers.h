@@ -25,10 +25,10 @@ struct Decoded {
 };
 
 // How a test feeds a core: input in blocks of in_block bytes (each handed over until
-// used up, like the archiver's input buffer), output asked for in pieces of out_piece.
+// used up, like the archiver's input buffer), output asked for in reads of out_read.
 struct Feed {
   std::size_t in_block = 1 << 18;
-  std::size_t out_piece = 1 << 16;
+  std::size_t out_read = 1 << 16;
 };
 
 constexpr std::uint64_t unknown_size = ~std::uint64_t{0};
@@ -59,9 +59,9 @@ class BlockInput {
 };
 
 template <class Core>
-void take_lent(Core& core, std::vector<std::uint8_t>& out, std::size_t piece) {
+void take_lent(Core& core, std::vector<std::uint8_t>& out, std::size_t read_size) {
   for (;;) {
-    const auto lent = core.lend(piece);
+    const auto lent = core.lend(read_size);
     if (lent.empty()) return;
     out.insert(out.end(), lent.begin(), lent.end());
   }
@@ -84,9 +84,9 @@ Decoded decode_lzma_stream(const std::vector<std::uint8_t>& properties, const st
     while (result.output.size() < unpack_size) {
       const std::size_t n = input.available();
       const auto step = core.decode(n == 0 ? nullptr : input.at(), n,
-                                    std::min<std::uint64_t>(unpack_size - result.output.size(), feed.out_piece));
+                                    std::min<std::uint64_t>(unpack_size - result.output.size(), feed.out_read));
       input.consume(step.consumed);
-      detail::take_lent(core, result.output, feed.out_piece);
+      detail::take_lent(core, result.output, feed.out_read);
       if (step.produced != 0 || step.consumed != 0) continue;
       if (step.status == archiver::LzmaStatus::finished_with_mark) {
         if (unpack_size != unknown_size) result.ending = Ending::data_ended_early;
@@ -150,7 +150,7 @@ Decoded decode_lzma2_stream(std::uint8_t dictionary_code, const std::vector<std:
         need_dictionary = need_props = need_state = false;
       }
       while (unpacked != 0 && result.output.size() < unpack_size) {
-        const std::uint64_t want = std::min<std::uint64_t>({unpacked, feed.out_piece, unpack_size - result.output.size()});
+        const std::uint64_t want = std::min<std::uint64_t>({unpacked, feed.out_read, unpack_size - result.output.size()});
         if (!lzma) {
           const std::size_t n = std::min<std::size_t>(input.available(), want);
           if (n == 0) {
@@ -172,7 +172,7 @@ Decoded decode_lzma2_stream(std::uint8_t dictionary_code, const std::vector<std:
             return result;
           }
         }
-        detail::take_lent(core, result.output, feed.out_piece);
+        detail::take_lent(core, result.output, feed.out_read);
       }
       if (lzma && unpacked == 0 && packed_left != 0) throw archiver::ArchiveError(archiver::ErrorKind::data_error, "chunk longer");
     }
