@@ -5,12 +5,16 @@
 
 #include "codecs/codec_error.h"
 #include "codecs/input_buffer.h"
+#include "codecs/read_ahead_stream.h"
 #include "codecs/sized_decoder.h"
 
 namespace archiver {
 namespace {
 
 constexpr std::size_t side_buffer_size = 1 << 16;
+// Below this much output the threads would cost more than they save.
+constexpr std::uint64_t read_ahead_threshold = 1 << 20;
+constexpr std::size_t read_ahead_buffers = 4;
 constexpr unsigned probability_bits = 11;
 constexpr std::uint16_t probability_half = 1 << (probability_bits - 1);
 constexpr std::uint32_t probability_total = 1u << probability_bits;
@@ -126,6 +130,13 @@ class Bcj2Decoder final : public SizedDecoder {
 
 InStreamPtr make_bcj2_decoder(std::vector<InStreamPtr> inputs, std::uint64_t unpack_size) {
   if (inputs.size() != 4) throw_data_error("BCJ2 needs four inputs");
+  // Each input is decoded on a thread of its own, as far ahead as a few buffers, while
+  // this thread filters, checks and writes.
+  if (unpack_size >= read_ahead_threshold) {
+    inputs[0] = make_read_ahead_stream(std::move(inputs[0]), InputBuffer::default_capacity, read_ahead_buffers);
+    for (std::size_t i = 1; i < inputs.size(); ++i)
+      inputs[i] = make_read_ahead_stream(std::move(inputs[i]), side_buffer_size, read_ahead_buffers);
+  }
   return std::make_unique<Bcj2Decoder>(std::move(inputs), unpack_size);
 }
 

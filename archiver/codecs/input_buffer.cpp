@@ -8,16 +8,22 @@
 namespace archiver {
 
 InputBuffer::InputBuffer(InStreamPtr source, std::size_t capacity)
-    : source_(std::move(source)), buffer_(capacity) {}
+    : source_(std::move(source)),
+      storage_(std::make_unique_for_overwrite<std::uint8_t[]>(capacity)),
+      buffer_(storage_.get()),
+      capacity_(capacity) {}
+
+InputBuffer::InputBuffer(std::vector<std::uint8_t> bytes)
+    : owned_(std::move(bytes)), buffer_(owned_.data()), capacity_(owned_.size()), end_(capacity_), at_end_(true) {}
 
 std::span<const std::uint8_t> InputBuffer::peek() {
   if (pos_ == end_ && !at_end_) {
     pos_ = 0;
-    end_ = source_->read(buffer_.data(), buffer_.size());
+    end_ = source_->read(buffer_, capacity_);
     // A short read means the source has ended; never ask it again.
-    if (end_ < buffer_.size()) at_end_ = true;
+    if (end_ < capacity_) at_end_ = true;
   }
-  return {buffer_.data() + pos_, end_ - pos_};
+  return {buffer_ + pos_, end_ - pos_};
 }
 
 std::uint8_t InputBuffer::read_byte() {

@@ -12,6 +12,7 @@ namespace archiver {
 namespace {
 
 constexpr std::uint32_t min_dictionary_size = 1 << 12;
+constexpr std::size_t properties_size = 5;  // lc/lp/pb byte, dictionary size
 
 std::uint32_t dictionary_size_of(const std::vector<std::uint8_t>& p) {
   const std::uint32_t size = p[1] | (std::uint32_t{p[2]} << 8) | (std::uint32_t{p[3]} << 16) |
@@ -25,7 +26,7 @@ class LzmaDecoder final : public SizedDecoder {
               std::uint64_t unpack_size)
       : SizedDecoder(unpack_size),
         input_(std::move(input)),
-        core_(properties.data(), dictionary_size_of(properties), unpack_size) {}
+        core_(lzma_properties_of(properties[0]), dictionary_size_of(properties), unpack_size) {}
 
  protected:
   std::size_t produce(std::uint8_t* out, std::size_t size) override { return copy_lent_bytes(out, size); }
@@ -41,8 +42,8 @@ class LzmaDecoder final : public SizedDecoder {
           core_.decode(available.data(), available.size(), std::min<std::uint64_t>(remaining(), size));
       input_.consume(step.consumed);
       if (step.produced != 0 || step.consumed != 0) continue;
-      if (step.status == LZMA_STATUS_FINISHED_WITH_MARK) throw_data_error("LZMA data ended early");
-      if (step.status == LZMA_STATUS_NEEDS_MORE_INPUT) throw_data_error("LZMA input ended early");
+      if (step.status == LzmaStatus::finished_with_mark) throw_data_error("LZMA data ended early");
+      if (step.status == LzmaStatus::needs_more_input) throw_data_error("LZMA input ended early");
       throw_data_error("damaged LZMA data");
     }
   }
@@ -56,7 +57,7 @@ class LzmaDecoder final : public SizedDecoder {
 
 InStreamPtr make_lzma_decoder(const std::vector<std::uint8_t>& properties, InStreamPtr input,
                               std::uint64_t unpack_size) {
-  if (properties.size() < LZMA_PROPS_SIZE) throw_data_error("bad LZMA properties");
+  if (properties.size() < properties_size) throw_data_error("bad LZMA properties");
   return std::make_unique<LzmaDecoder>(properties, std::move(input), unpack_size);
 }
 

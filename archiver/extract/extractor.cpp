@@ -35,7 +35,8 @@ class Extraction {
       if (f.is_directory) guarded([&] { make_directory(e); });
       else if (!f.has_stream) guarded([&] { write_file(e, nullptr); });
     }
-    for (std::size_t folder = 0; folder < db_.streams.folders.size(); ++folder) extract_folder(folder);
+    const auto members = folder_members();
+    for (std::size_t folder = 0; folder < members.size(); ++folder) extract_folder(folder, members[folder]);
     finish_directories();
     outcome_.written_bytes = written_;
     return outcome_;
@@ -83,6 +84,13 @@ class Extraction {
     outcome_.failed_entries += entries;
   }
 
+  // Files of one folder mostly come one after another: its chain is made once for them.
+  void make_parent(const std::u16string& parent) {
+    if (parent == last_parent_) return;
+    if (!fs::create_directory_chain(parent)) throw ArchiveError(ErrorKind::io_error, "cannot create a folder");
+    last_parent_ = parent;
+  }
+
   void make_directory(const PlannedEntry& e) {
     if (!fs::create_directory_chain(e.dest)) throw ArchiveError(ErrorKind::io_error, "cannot create a folder");
     directories_.push_back(&e);
@@ -103,11 +111,15 @@ class Extraction {
     const FileEntry& f = db_.files[e.file_index];
     const std::uint64_t size = stream ? f.size : 0;
     report(e);
-    if (!fs::create_directory_chain(e.parent)) throw ArchiveError(ErrorKind::io_error, "cannot create a folder");
-    const bool keep_existing = !options_.overwrite && fs::exists(e.dest);
-    if (fs::is_directory(e.dest)) throw ArchiveError(ErrorKind::io_error, "a folder stands where a file goes");
+    make_parent(e.parent);
     std::optional<PendingFile> out;
-    if (!keep_existing) out.emplace(e.parent);
+    if (!options_.overwrite && fs::exists(e.dest)) {
+      if (fs::is_directory(e.dest)) throw ArchiveError(ErrorKind::io_error, "a folder stands where a file goes");
+    } else {
+      out.emplace(e.dest, e.parent);
+      if (out->replaces() && fs::is_directory(e.dest))
+        throw ArchiveError(ErrorKind::io_error, "a folder stands where a file goes");
+    }
     std::uint32_t crc = 0;
     std::uint64_t left = size;
     std::uint64_t next_report = written_ + kProgressStep;
@@ -126,7 +138,7 @@ class Extraction {
     if (f.crc && *f.crc != crc) throw ArchiveError(ErrorKind::crc_mismatch, "a file failed its CRC check");
     if (out) {
       if (f.mtime) out->file().set_mtime(*f.mtime);
-      out->commit(e.dest, f.attributes.value_or(0));
+      out->commit(f.attributes.value_or(0));
     }
     return f.crc.has_value();
   }
@@ -172,18 +184,25 @@ class Extraction {
     }
   };
 
-  void extract_folder(std::size_t folder) {
-    // Entries of the folder in stream order, with their plan when selected.
-    std::vector<std::pair<std::size_t, const PlannedEntry*>> members;
-    std::size_t planned = 0;
+  // Entries of a folder in stream order, with their plan when selected.
+  using FolderMembers = std::vector<std::pair<std::size_t, const PlannedEntry*>>;
+
+  // In one pass over the files: an archive of many folders must not cost folders times files.
+  std::vector<FolderMembers> folder_members() const {
+    std::vector<FolderMembers> members(db_.streams.folders.size());
     for (std::size_t i = 0, p = 0; i < db_.files.size(); ++i) {
       const FileEntry& f = db_.files[i];
       while (p < planned_.size() && planned_[p].file_index < i) ++p;
       const PlannedEntry* plan = (p < planned_.size() && planned_[p].file_index == i) ? &planned_[p] : nullptr;
-      if (!f.has_stream || f.folder != folder) continue;
-      members.emplace_back(i, plan);
-      if (plan) ++planned;
+      if (!f.has_stream || f.folder >= members.size()) continue;
+      members[f.folder].emplace_back(i, plan);
     }
+    return members;
+  }
+
+  void extract_folder(std::size_t folder, const FolderMembers& members) {
+    const std::size_t planned = static_cast<std::size_t>(
+        std::count_if(members.begin(), members.end(), [](const auto& m) { return m.second != nullptr; }));
     if (planned == 0) return;
     FolderErrors errors;
     std::size_t done = 0;         // selected files the stream has reached
@@ -240,6 +259,7 @@ class Extraction {
   std::vector<PlannedEntry> planned_;
   std::vector<const PlannedEntry*> directories_;
   std::vector<std::uint8_t> buffer_;
+  std::u16string last_parent_;  // known to exist
   std::uint64_t written_ = 0;
   ExtractOutcome outcome_;
 };

@@ -103,6 +103,8 @@ bool replace_file(const std::u16string& from, const std::u16string& to) {
 void remove_file(const std::u16string& path) { ::unlink(native(path).c_str()); }
 
 void apply_attributes(const std::u16string& path, std::uint32_t attributes, bool is_directory) {
+  // Nothing that could change the mode: spare the stat.
+  if (!(attributes & kAttributeUnixExtension) && (is_directory || !(attributes & kAttributeReadOnly))) return;
   const std::string p = native(path);
   struct stat st {};
   if (::stat(p.c_str(), &st) != 0) return;

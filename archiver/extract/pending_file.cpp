@@ -18,7 +18,11 @@ std::u16string decimal(unsigned value) {
 
 }  // namespace
 
-PendingFile::PendingFile(const std::u16string& directory) {
+PendingFile::PendingFile(const std::u16string& dest, const std::u16string& directory) : dest_(dest) {
+  // A free name needs no rename: one file operation less per file, which counts with
+  // many small ones.
+  file_ = fs::create_new_file(dest_);
+  if (file_) return;
   static unsigned counter = 0;
   for (int attempt = 0; attempt < kMaxNameAttempts && !file_; ++attempt) {
     temp_path_ = directory + fs::kSeparator + u".~7z" + decimal(counter++) + u".tmp";
@@ -30,14 +34,15 @@ PendingFile::PendingFile(const std::u16string& directory) {
 PendingFile::~PendingFile() {
   if (committed_) return;
   file_.reset();
-  fs::remove_file(temp_path_);
+  fs::remove_file(replaces() ? temp_path_ : dest_);
 }
 
-void PendingFile::commit(const std::u16string& dest, std::uint32_t attributes) {
+void PendingFile::commit(std::uint32_t attributes) {
   file_->close();
-  if (!fs::replace_file(temp_path_, dest)) throw ArchiveError(ErrorKind::io_error, "cannot replace the file");
+  if (replaces() && !fs::replace_file(temp_path_, dest_))
+    throw ArchiveError(ErrorKind::io_error, "cannot replace the file");
   committed_ = true;
-  fs::apply_attributes(dest, attributes, false);
+  fs::apply_attributes(dest_, attributes, false);
 }
 
 }  // namespace archiver

@@ -22,6 +22,7 @@ struct Folder {
   std::vector<std::uint64_t> unpack_sizes;    // one per coder output
   std::optional<std::uint32_t> crc;
   std::size_t first_pack_stream = 0;          // index into StreamsInfo::pack_sizes
+  std::uint64_t first_pack_offset = 0;        // of that stream, from StreamsInfo::pack_pos
   std::uint64_t substream_count = 1;
 
   std::uint32_t total_in_streams() const;

@@ -23,11 +23,13 @@ class GraphBuilder {
       in += c.in_streams;
       out += c.out_streams;
     }
-    std::uint64_t offset = pack_base;
-    for (std::size_t i = 0; i < folder.first_pack_stream + folder.packed_streams.size(); ++i) {
-      if (i >= folder.first_pack_stream) pack_offsets_.push_back(offset);
-      offset += streams.pack_sizes[i];
-      if (offset < streams.pack_sizes[i]) damaged("packed stream offsets overflow");
+    std::uint64_t offset = pack_base + folder.first_pack_offset;
+    if (offset < pack_base) damaged("packed stream offsets overflow");
+    for (std::size_t i = 0; i < folder.packed_streams.size(); ++i) {
+      pack_offsets_.push_back(offset);
+      const std::uint64_t size = streams.pack_sizes.at(folder.first_pack_stream + i);
+      offset += size;
+      if (offset < size) damaged("packed stream offsets overflow");
     }
   }
 

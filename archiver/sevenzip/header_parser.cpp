@@ -168,12 +168,19 @@ void read_substreams_info(ByteReader& in, StreamsInfo& s) {
   }
 }
 
+// Offsets summed once here, so opening a folder costs the same for the first and the last.
 void assign_pack_streams(StreamsInfo& s) {
   std::size_t next = 0;
+  std::uint64_t offset = 0;
   for (auto& f : s.folders) {
     f.first_pack_stream = next;
-    next += f.packed_streams.size();
-    if (next > s.pack_sizes.size()) damaged("folders need more packed streams than the archive has");
+    f.first_pack_offset = offset;
+    if (f.packed_streams.size() > s.pack_sizes.size() - next)
+      damaged("folders need more packed streams than the archive has");
+    for (std::size_t i = 0; i < f.packed_streams.size(); ++i, ++next) {
+      offset += s.pack_sizes[next];
+      if (offset < s.pack_sizes[next]) damaged("packed stream offsets overflow");
+    }
   }
 }
 

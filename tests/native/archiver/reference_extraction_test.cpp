@@ -2,7 +2,10 @@
 // own extraction of the same archive: contents, tree, permission bits, times.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "archive_test_support.h"
+#include "command/sevenzip_runner.h"
 
 namespace archiver_test {
 namespace {
@@ -28,6 +31,11 @@ const ReferenceCase kCases[] = {
     {"arm64", Tree::program, "-mf=off -m0=arm64 -m1=lzma2", ""},
     {"delta", Tree::mixed, "-mf=off -m0=delta:4 -m1=lzma2", ""},
     {"mx9_default_chain", Tree::program, "-mx9", ""},
+    // Dictionary resets every 64 KiB: blocks that decode on several threads.
+    {"lzma2_blocks_threads", Tree::program, "-mf=off -m0=LZMA2:c=64k -mmt4 -ms=on", ""},
+    {"lzma2_blocks_one_thread", Tree::mixed, "-mf=off -m0=LZMA2:c=64k -mmt1 -ms=on", ""},
+    {"lzma2_blocks_filter_chain", Tree::program, "-m0=BCJ -m1=LZMA2:c=128k -mmt2 -ms=on", ""},
+    {"lzma2_blocks_encrypted", Tree::mixed, "-m0=LZMA2:c=64k -mmt4 -pGeheim", "Geheim"},
     {"solid", Tree::mixed, "-ms=on", ""},
     {"non_solid", Tree::mixed, "-ms=off", ""},
     {"password", Tree::mixed, "-pGeheim", "Geheim"},
@@ -87,6 +95,36 @@ TEST(ReferenceExtraction, OverwritesExistingReadOnlyFile) {
   fs::permissions(dir / "out" / "f.txt", fs::perms::owner_read);
   ASSERT_EQ(0, sevenzip(caller_command('x', archive, dir / "out", "")));
   EXPECT_EQ("new contents", read_file(dir / "out" / "f.txt"));
+}
+
+// A folder where a file goes stops that file only: the folder stays as it was, the
+// other files come out, and no temporary file is left.
+TEST(ReferenceExtraction, FolderInTheWayOfAFileIsAnIoError) {
+  TempDir dir;
+  write_file(dir / "source" / "a.txt", "first");
+  write_file(dir / "source" / "b.txt", "second");
+  const fs::path archive = make_7z(dir / "source", dir / "t.7z", "-ms=off");
+  write_file(dir / "out" / "a.txt" / "inner.txt", "kept");
+  EXPECT_EQ(archiver::kResultIoError, sevenzip(caller_command('x', archive, dir / "out", "")));
+  EXPECT_EQ("kept", read_file(dir / "out" / "a.txt" / "inner.txt"));
+  EXPECT_EQ("second", read_file(dir / "out" / "b.txt"));
+  for (const auto& e : fs::recursive_directory_iterator(dir / "out"))
+    EXPECT_EQ(std::string::npos, e.path().filename().string().find(".tmp")) << "temporary left: " << e.path();
+}
+
+// Thousands of one-file folders: each costs the same, whatever its place.
+TEST(ReferenceExtraction, ManySmallFoldersMatchSevenZip) {
+  TempDir dir;
+  for (int i = 0; i < 3000; ++i) {
+    char folder[16], name[16];
+    std::snprintf(folder, sizeof folder, "d%d", i % 17);
+    std::snprintf(name, sizeof name, "f%d.txt", i);
+    write_file(dir / "source" / folder / name, text_bytes(std::size_t(i % 300), std::uint32_t(i)));
+  }
+  const fs::path archive = make_7z(dir / "source", dir / "t.7z", "-ms=off");
+  ASSERT_EQ(0, run_shell("7zz x -bso0 -bsp0 -y -o" + quoted(dir / "ref") + " " + quoted(archive)));
+  ASSERT_EQ(0, sevenzip(caller_command('x', archive, dir / "ours", "")));
+  EXPECT_EQ(describe_tree(dir / "ref"), describe_tree(dir / "ours"));
 }
 
 TEST(ReferenceExtraction, QuotedNamesSelectThoseEntriesWithEitherSeparator) {

@@ -175,6 +175,90 @@ TEST(Bcj2Decoder, DamagedFlagsNeverReadOutOfBounds) {
   }
 }
 
+// From 1 MiB of output on, the four inputs are decoded on threads of their own.
+TEST(Bcj2Decoder, LargeStreamsDecodeTheSameOnInputThreads) {
+  for (const std::size_t size : {(std::size_t{1} << 20) - 1, std::size_t{1} << 20, std::size_t{5} << 20}) {
+    SCOPED_TRACE(size);
+    const Bytes data = branchy(size);
+    const Bcj2Streams s = encode(data, [](std::size_t i) { return i % 3 != 0; });
+    EXPECT_EQ(decode_bcj2(s, data.size(), 100000), data);
+  }
+}
+
+// An input that fails after some bytes, as a damaged coder behind it would.
+class BreakingStream final : public archiver::InStream {
+ public:
+  BreakingStream(Bytes data, std::size_t good, archiver::ErrorKind kind)
+      : data_(std::move(data)), good_(good), kind_(kind) {}
+  std::size_t read(std::uint8_t* out, std::size_t size) override {
+    const std::size_t n = std::min(size, data_.size() - pos_);
+    if (pos_ + n > good_) throw archiver::ArchiveError(kind_, "broken input");
+    std::copy_n(data_.begin() + static_cast<std::ptrdiff_t>(pos_), n, out);
+    pos_ += n;
+    return n;
+  }
+
+ private:
+  Bytes data_;
+  std::size_t good_;
+  archiver::ErrorKind kind_;
+  std::size_t pos_ = 0;
+};
+
+// The broken input fails half way through its bytes.
+archiver::InStreamPtr bcj2_over(const Bcj2Streams& s, std::size_t broken_input, archiver::ErrorKind kind,
+                                std::uint64_t size) {
+  archiver::CoderSpec coder;
+  coder.method_id = bcj2_id;
+  coder.in_streams = 4;
+  std::vector<archiver::InStreamPtr> inputs;
+  std::size_t i = 0;
+  for (const Bytes* b : {&s.main, &s.call, &s.jump, &s.flags}) {
+    if (i++ == broken_input) inputs.push_back(std::make_unique<BreakingStream>(*b, b->size() / 2, kind));
+    else inputs.push_back(memory_stream(*b));
+  }
+  return archiver::make_decoder(coder, std::move(inputs), size, {});
+}
+
+// The first error of any input comes out, with its kind, after the output before it;
+// the input threads stop with the decoder.
+TEST(Bcj2Decoder, InputErrorsOnThreadsReachTheReader) {
+  const Bytes data = branchy(3 << 20);
+  const Bcj2Streams s = encode(data, [](std::size_t) { return true; });
+  for (const auto kind : {archiver::ErrorKind::data_error, archiver::ErrorKind::io_error}) {
+    for (std::size_t input = 0; input < 4; ++input) {
+      SCOPED_TRACE(input);
+      auto decoder = bcj2_over(s, input, kind, data.size());
+      Bytes out;
+      Bytes scratch(1 << 16);
+      try {
+        for (;;) {
+          const auto got = decoder->read_view(scratch.data(), scratch.size());
+          if (got.empty()) break;
+          out.insert(out.end(), got.begin(), got.end());
+        }
+        ADD_FAILURE() << "no error";
+      } catch (const archiver::ArchiveError& e) {
+        EXPECT_EQ(e.kind(), kind);
+      }
+      ASSERT_LT(out.size(), data.size());
+      EXPECT_TRUE(std::equal(out.begin(), out.end(), data.begin()));
+    }
+  }
+}
+
+TEST(Bcj2Decoder, DroppedEarlyWhileInputsDecode) {
+  const Bytes data = branchy(4 << 20);
+  const Bcj2Streams s = encode(data, [](std::size_t i) { return i % 2 == 0; });
+  for (const std::size_t read : {std::size_t{0}, std::size_t{1}, std::size_t{1} << 20}) {
+    SCOPED_TRACE(read);
+    auto decoder = bcj2_over(s, 4, archiver::ErrorKind::data_error, data.size());
+    Bytes out(read);
+    EXPECT_EQ(decoder->read(out.data(), out.size()), read);
+    EXPECT_TRUE(std::equal(out.begin(), out.end(), data.begin()));
+  }
+}
+
 TEST(Bcj2Decoder, NeedsFourInputs) {
   try {
     decode(bcj2_id, {}, Bytes(10), 10);
