@@ -56,9 +56,18 @@ inline void copy_match(std::uint8_t* window, std::size_t window_size, std::size_
     for (std::size_t i = 0; i < count; ++i) out[i] = from[i];
     return;
   }
+  if (distance >= 16) {
+    // Sixteen bytes a step: a step never reads what it writes. The last step may
+    // overlap the one before; it writes the same bytes again.
+    std::size_t i = 0;
+    do {
+      std::memcpy(out + i, from + i, 16);
+      i += 16;
+    } while (i + 16 <= count);
+    if (i < count) std::memcpy(out + count - 16, from + count - 16, 16);
+    return;
+  }
   if (distance >= 8) {
-    // Eight bytes a step: a step never reads what it writes. The last step may overlap
-    // the one before; it writes the same bytes again.
     std::size_t i = 0;
     do {
       std::memcpy(out + i, from + i, 8);
