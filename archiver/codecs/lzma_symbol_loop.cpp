@@ -56,9 +56,18 @@ inline void copy_match(std::uint8_t* window, std::size_t window_size, std::size_
     for (std::size_t i = 0; i < count; ++i) out[i] = from[i];
     return;
   }
+  if (distance >= 16) {
+    // Sixteen bytes a step: a step never reads what it writes. The last step may
+    // overlap the one before; it writes the same bytes again.
+    std::size_t i = 0;
+    do {
+      std::memcpy(out + i, from + i, 16);
+      i += 16;
+    } while (i + 16 <= count);
+    if (i < count) std::memcpy(out + count - 16, from + count - 16, 16);
+    return;
+  }
   if (distance >= 8) {
-    // Eight bytes a step: a step never reads what it writes. The last step may overlap
-    // the one before; it writes the same bytes again.
     std::size_t i = 0;
     do {
       std::memcpy(out + i, from + i, 8);
@@ -84,8 +93,8 @@ const std::uint8_t* run(LoopState& s, std::size_t limit, const std::uint8_t* in,
   Prob* const probs = s.probs;
   std::uint8_t* const window = s.window;
   const std::size_t window_size = s.window_size;
-  const unsigned lc = s.lc;
-  const std::uint32_t lp_mask = s.lp_mask;
+  const std::uint32_t literal_mask = s.literal_mask;
+  const std::uint32_t literal_scale = s.literal_scale;
   const std::uint32_t pb_mask = s.pb_mask;
   const std::uint32_t dictionary_size = s.dictionary_size;
   unsigned state = s.state;
@@ -102,7 +111,7 @@ const std::uint8_t* run(LoopState& s, std::size_t limit, const std::uint8_t* in,
     const std::uint32_t pos_state = processed & pb_mask;
     if (!rc.bit(probs + is_match + state * max_pos_states + pos_state)) {
       Prob* const coder =
-          probs + literal + literal_coder_size * (((processed & lp_mask) << lc) + (prev >> (8 - lc)));
+          probs + literal + literal_scale * (((processed << 8) | prev) & literal_mask);
       const unsigned byte = state < first_match_state
                                 ? rc.literal(coder)
                                 : rc.matched_literal(coder, window[source_of(pos, rep0, window_size)]);
@@ -216,8 +225,8 @@ const std::uint8_t* run(LoopState& s, std::size_t limit, const std::uint8_t* in,
 
 void reset_model(LoopState& s, unsigned lc, unsigned lp, unsigned pb) {
   std::fill_n(s.probs, table_size(lc + lp), prob_start);
-  s.lc = lc;
-  s.lp_mask = (1u << lp) - 1;
+  s.literal_mask = (((1u << lp) - 1) << 8) | ((0xFFu << (8 - lc)) & 0xFFu);
+  s.literal_scale = (literal_coder_size >> 8) << lc;
   s.pb_mask = (1u << pb) - 1;
   s.state = 0;
   s.rep[0] = s.rep[1] = s.rep[2] = s.rep[3] = 1;

@@ -12,8 +12,11 @@ struct LoopState {
   std::uint32_t code = 0;
 
   Prob* probs = nullptr;
-  unsigned lc = 0;
-  std::uint32_t lp_mask = 0;
+  // The literal coder is literal_scale * (((processed << 8) | previous byte) &
+  // literal_mask): the lp low bits of the position and the lc high bits of the byte,
+  // with no shift by a variable count.
+  std::uint32_t literal_mask = 0;
+  std::uint32_t literal_scale = 0;
   std::uint32_t pb_mask = 0;
   unsigned state = 0;
   std::uint32_t rep[4] = {1, 1, 1, 1};  // distances plus one
