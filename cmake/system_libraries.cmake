@@ -11,7 +11,8 @@
 # Win32 calls, typed by the SDK headers, so no hand-written pointer type can drift
 # from the real signature (a stdcall mismatch on i686 corrupts the stack silently).
 # The delay-load import libraries are made at build time from mingw's own import
-# libraries with dlltool --output-delaylib; mingw's __delayLoadHelper2 binds them
+# libraries (dlltool --output-delaylib for x86_64, our own generator for i686, whose
+# linker drops dlltool's lazy-binding code); mingw's __delayLoadHelper2 binds them
 # with LoadLibraryA, which follows the default directories set in WinMain.
 include_guard(GLOBAL)
 
@@ -19,6 +20,7 @@ function(system_delay_library_target out name)
   # Found from the function's own file: a plain variable set at include time would be
   # missing in every other directory, since the include guard skips it there.
   set(system_library_tool ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/make_delay_library.sh)
+  set(i686_library_tool ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/make_i686_delay_library.sh)
   set(target_name system_delay_${name})
   if(NOT TARGET ${target_name})
     if(CMAKE_SIZEOF_VOID_P EQUAL 8)
@@ -46,7 +48,7 @@ function(system_delay_library_target out name)
       COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/system_libraries
       COMMAND ${system_library_tool} ${SETUP_NM} ${SETUP_DLLTOOL} ${machine} ${import_library}
               ${name}.dll ${output}
-      DEPENDS ${system_library_tool} ${import_library}
+      DEPENDS ${system_library_tool} ${i686_library_tool} ${import_library}
       VERBATIM)
     add_custom_target(${target_name}_file DEPENDS ${output})
     add_library(${target_name} INTERFACE)

@@ -6,6 +6,8 @@ Configuration (environment), so that another machine or loader can run the same 
                          (default: build/win64 of the repo)
   SETUP_WINE             the loader that runs setup.exe (default /usr/lib/wine/wine64)
   SETUP_E2E_ARTIFACTS    where screenshots go (default artifacts/e2e of the repo)
+  SETUP_E2E_TIME_SCALE   factor for the waits and limits of a run (default 1; the emulated VM
+                         of the 32-bit tier uses more)
   SETUP_E2E_CACHE        where the prefix template and the working prefixes are kept (default
                          ${XDG_CACHE_HOME:-~/.cache}/lanzhou-e2e; must be writable)
 

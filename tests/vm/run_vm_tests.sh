@@ -8,6 +8,7 @@
 # The win64 build gives the x86_64 resource writer that the end-to-end cases' package
 # maker needs; without it only the unit tests run.
 # SETUP_VM_KEEP=1 keeps the job folder; results are copied to artifacts/vm/.
+# SETUP_VM_BUDGET_S sets the job's time budget inside the VM (default 600 s).
 set -uo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -16,7 +17,13 @@ build=$(cd "${1:?usage: run_vm_tests.sh <win32 build dir> [<win64 build dir>]}" 
 tools_build=${2:+$(cd "$2" && pwd)}
 cache_root=${XDG_CACHE_HOME:-$HOME/.cache}/lanzhou-vm
 artifacts=$top/artifacts/vm
-vm_limit_s=1500        # one boot, start to power-off; the tier's goal is 15 minutes
+# The tier's goal is 15 minutes on a fresh machine, image build included. The job inside
+# gets a budget and ends by it; the VM's own limit adds boot and power-off, so the host
+# kills qemu only when the VM itself is stuck.
+budget_s=${SETUP_VM_BUDGET_S:-600}
+boot_margin_s=240
+scratch_mb=12288
+vm_limit_s=$((budget_s + boot_margin_s))
 stale_image_days=7
 stale_partial_min=180
 started=$(date +%s)
@@ -25,9 +32,12 @@ started=$(date +%s)
 # tests/e2e/. Each road that exists only in 32-bit code adds its case here: the
 # hardening's planted-DLL case, the archiver's extraction with progress reports, the
 # packaged DLL calls, the background install read back in both registry views.
+# A case is a file, a file::test or a file::test[id]; add the road's line here, e.g.
+#   test_background_install.py::test_registry_in_both_views
 vm_e2e_cases=(
   test_startup_roads.py
   test_planted_libraries.py
+  test_packaged_dll_calls.py
 )
 
 fail() {
@@ -36,7 +46,7 @@ fail() {
   exit 1
 }
 
-for tool in qemu-system-x86_64 debugfs mke2fs debootstrap ctest python3; do
+for tool in qemu-system-x86_64 debugfs mke2fs e2fsck debootstrap ctest python3; do
   command -v "$tool" >/dev/null || [ -x "/usr/sbin/$tool" ] || fail "$tool is not installed"
 done
 export PATH=$PATH:/usr/sbin:/sbin
@@ -74,8 +84,8 @@ if [ -f "$top/tests/e2e/conftest.py" ] && [ -n "$tools_build" ]; then
     e2e_cases+=("$case")
   done
 fi
-printf 'win32_build=%q\nwin64_build=%q\ntop=%q\ne2e_cases=%q\n' \
-  "$build" "$tools_build" "$top" "${e2e_cases[*]}" >"$job/settings.sh"
+printf 'win32_build=%q\nwin64_build=%q\ntop=%q\ne2e_cases=%q\nbudget_s=%q\n' \
+  "$build" "$tools_build" "$top" "${e2e_cases[*]}" "$budget_s" >"$job/settings.sh"
 # Object files and libraries stay behind; the executables, their data and ctest's files go,
 # and for the end-to-end cases the sources (tests, tools, samples) and the resource writer.
 inputs=("${build#/}" "${top#/}/cmake")
@@ -86,7 +96,8 @@ fi
 tar -C / --exclude='*.obj' --exclude='*.o' --exclude='*.a' --exclude='*.ninja' \
     --exclude='.ninja_*' --exclude='CMakeFiles' --exclude='__pycache__' -cf - "${inputs[@]}" \
   | tar -C "$job/tree" -xf -
-size_mb=$(( $(du -sm "$job" | cut -f1) + 512 ))
+# Room for the prefixes the job copies (see job.sh); the file stays sparse on the host.
+size_mb=$(( $(du -sm "$job" | cut -f1) + scratch_mb ))
 mke2fs -q -t ext4 -d "$job" "$scratch/job.img" "${size_mb}M" >/dev/null || fail "the job disk could not be made"
 
 # The root image: reused when one of this recipe is cached, else built (one builder at a
@@ -118,10 +129,15 @@ boot_rc=$?
 boot_s=$(( $(date +%s) - t0 ))
 
 cp "$scratch/console.log" "$artifacts/console.log"
+# A VM that was killed left the job disk unclean, its last writes only in the journal,
+# which debugfs does not read: e2fsck replays it first.
+e2fsck -fy "$scratch/job.img" >"$artifacts/e2fsck.log" 2>&1
 debugfs -R "rdump /results $artifacts" "$scratch/job.img" >/dev/null 2>&1
 if [ ! -f "$artifacts/results/job.rc" ]; then
   tail -n 40 "$scratch/console.log" >&2
-  fail "the VM left no results (qemu ended with $boot_rc after $boot_s s)"
+  running=$(cat "$artifacts/results"/running.* 2>/dev/null | paste -sd, -)
+  [ $boot_rc -eq 124 ] && fail "the VM ran past its limit of $vm_limit_s s${running:+, in $running}"
+  fail "the VM left no results (qemu ended with $boot_rc after $boot_s s)${running:+; it was in $running}"
 fi
 echo "vm: boot to results $boot_s s; inside:"
 sed 's/^/  /' "$artifacts/results/job.log"

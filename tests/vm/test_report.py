@@ -40,7 +40,7 @@ PYTEST_JUNIT = """<?xml version="1.0" encoding="utf-8"?>
 """
 
 
-def unit(results, name, rc, reports=(), log="ctest log line\n"):
+def unit(results, name, rc, reports=(), log="ctest log line\n", **markers):
     folder = results / "units" / name
     folder.mkdir(parents=True)
     if rc is not None:
@@ -48,6 +48,16 @@ def unit(results, name, rc, reports=(), log="ctest log line\n"):
     (folder / "ctest.log").write_text(log)
     for index, text in enumerate(reports):
         (folder / f"{name}-{index}.xml").write_text(text)
+    for marker, value in markers.items():  # timed_out=LIMIT, not_run=BUDGET
+        (folder / marker).write_text(f"{value}\n")
+
+
+# ctest's output of a GoogleTest run cut off while its second case ran.
+GTEST_CUT_OFF_LOG = """[ RUN      ] Wait.EndsAtOnce
+[       OK ] Wait.EndsAtOnce (3 ms)
+[ RUN      ] Wait.PumpsMessages
+1/1 Test #7: package_windows_tests ......***Timeout 300.01 sec
+"""
 
 
 def run_report(tmp_path, expected):
@@ -74,6 +84,12 @@ def run_report(tmp_path, expected):
     # an expected test that never ran in the VM
     (lambda r: unit(r, "bridge", 0, [GTEST_PASS]), ["bridge", "missing"],
      "vm: 1 passed, 1 failed, 1 skipped", 1, ["unit missing: it never ran"]),
+    # cut off at its limit: the case that was running is named, and nothing of it counts as passed
+    (lambda r: unit(r, "waits", 8, [""], log=GTEST_CUT_OFF_LOG, timed_out=300), ["waits"],
+     "vm: 0 passed, 1 failed, 0 skipped", 1, ["unit waits: cut off in Wait.PumpsMessages at its time limit of 300 s"]),
+    # the budget was spent before the test could start
+    (lambda r: unit(r, "late", None, [], not_run=600), ["late"],
+     "vm: 0 passed, 1 failed, 0 skipped", 1, ["unit late: not run, the VM's time budget of 600 s was spent"]),
     # exit code 0 with no case at all is no pass
     (lambda r: unit(r, "empty", 0, []), ["empty"],
      "vm: 0 passed, 1 failed, 0 skipped", 1, ["without running a single case"]),
@@ -151,3 +167,33 @@ def test_host_checks_count_with_what_ran_in_the_vm(tmp_path):
     assert "FAILED host check: import_table_archiver" in done.stdout
     assert "which is no KnownDLL" in done.stdout, "the test's output is its failure text"
     assert done.returncode == 1
+
+
+def test_e2e_run_cut_off_names_the_case_it_was_in(tmp_path):
+    results = tmp_path / "results"
+    unit(results, "bridge", 0, [GTEST_PASS])
+    e2e = results / "e2e"
+    e2e.mkdir()
+    (e2e / "rc").write_text("124\n")
+    (e2e / "timed_out").write_text("900\n")
+    (e2e / "run.log").write_text(
+        "test_startup_roads.py::test_startup_road[installer] PASSED                [ 10%]\n"
+        "test_startup_roads.py::test_startup_road[uninstaller] ")
+    returncode, output = run_report(tmp_path, ["bridge"])
+    assert output.splitlines()[-1] == "vm: 1 passed, 1 failed, 1 skipped", output
+    assert "e2e: cut off in test_startup_roads.py::test_startup_road[uninstaller] at its time limit of 900 s" in output
+    assert returncode == 1
+
+
+def test_e2e_sessions_each_count(tmp_path):
+    results = tmp_path / "results"
+    unit(results, "bridge", 0, [GTEST_PASS])
+    for session, rc in (("1", 0), ("2", 1)):
+        folder = results / "e2e" / session
+        folder.mkdir(parents=True)
+        (folder / "rc").write_text(f"{rc}\n")
+        (folder / "junit.xml").write_text(PYTEST_JUNIT)
+    returncode, output = run_report(tmp_path, ["bridge"])
+    assert output.splitlines()[-1] == "vm: 3 passed, 2 failed, 3 skipped", output
+    assert "FAILED e2e 2: tests.e2e.test_startup.test_planted_dll" in output
+    assert returncode == 1

@@ -25,11 +25,15 @@ CONFIG_RESOURCE_TYPE = "岚舟安装包配置"
 CONFIG_RESOURCE_ID = 100
 WINE_DLL_OVERRIDES = "mscoree,mshtml=;winemenubuilder.exe=d"
 
-SHOW_WAIT_S = 20.0   # start-up of a shown window, Wine's first window of the prefix included
-END_WAIT_S = 10.0    # from closing the window to the end of the process
-RUN_LIMIT_S = 60.0   # hard limit of one run
+# The waits and limits below stretch by SETUP_E2E_TIME_SCALE on a slow machine (the 32-bit
+# tier's emulated VM, running several sessions at once). They are upper bounds, so a case
+# that passes takes no longer for it.
+TIME_SCALE = float(os.environ.get("SETUP_E2E_TIME_SCALE", "1"))
+SHOW_WAIT_S = 20.0 * TIME_SCALE   # start-up of a shown window, Wine's first window of the prefix included
+END_WAIT_S = 10.0 * TIME_SCALE    # from closing the window to the end of the process
+RUN_LIMIT_S = 60.0 * TIME_SCALE   # hard limit of one run
 PAINT_WAIT_S = 1.0   # start-up ends right after the window is shown; let it paint
-TOOL_TIMEOUT_S = 60.0
+TOOL_TIMEOUT_S = 60.0 * TIME_SCALE
 
 # GDI+ under Wine sees only fontconfig fonts: the Windows font names are mapped to the CJK font.
 FONT_REPLACEMENTS = (REPO / "tools" / "wine_fonts.reg").read_text()

@@ -77,9 +77,8 @@ TEST_F(CommandRunnerTest, BatchFileOpensThroughTheShellInItsFolderWithoutArgumen
   ASSERT_TRUE(write_whole_file(batch, to_bytes("@echo off\r\necho [%1]> out.txt\r\ncd >> out.txt\r\n")));
   run_command_line("\"" + batch + "\" arg", true, true);
   ASSERT_TRUE(wait_for_file(out)) << "the batch file did not run";
-  Sleep(300);
-  const Bytes written = read_whole_file(out);
-  const Text text(written.begin(), written.end());
+  // The folder's line is the batch's last.
+  const Text text = wait_for_file_text(out, "\\batch dir\r\n");
   EXPECT_EQ(text.substr(0, 4), "[]\r\n") << "arguments reached the batch file";
   EXPECT_NE(text.find("\\batch dir\r\n"), Text::npos) << text;
 }

@@ -87,6 +87,15 @@ bool wait_for_file(const Text& path, unsigned timeout_ms) {
   return path_exists(path);
 }
 
+Text wait_for_file_text(const Text& path, const Text& last, unsigned timeout_ms) {
+  for (unsigned waited = 0;; waited += poll_ms) {
+    const Bytes bytes = read_whole_file(path);
+    Text text(bytes.begin(), bytes.end());
+    if (text.find(last) != Text::npos || waited >= timeout_ms) return text;
+    Sleep(poll_ms);
+  }
+}
+
 Bytes utf16_reg_file(const std::wstring& body) {
   const std::wstring text = L"\xFEFFWindows Registry Editor Version 5.00\r\n\r\n" + body;
   Bytes file;

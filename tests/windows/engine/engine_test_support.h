@@ -27,6 +27,11 @@ std::wstring reg_export(const std::wstring& key);
 // True once the file exists, polled up to timeout_ms.
 bool wait_for_file(const Text& path, unsigned timeout_ms = 20'000);
 
+// The file's text once it holds `last`, polled up to timeout_ms, else what it holds then.
+// A program that writes it creates it before it writes into it, which a slow machine
+// (an emulated one) shows: existence alone says nothing of the content.
+Text wait_for_file_text(const Text& path, const Text& last, unsigned timeout_ms = 20'000);
+
 // A .reg file as the registry editor exports them: UTF-16LE with its mark and header.
 Bytes utf16_reg_file(const std::wstring& body);
 
