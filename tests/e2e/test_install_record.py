@@ -8,11 +8,14 @@ import time
 import pytest
 
 from conftest import SAMPLE_DATA_INI, SAMPLE_PRODUCT, SAMPLE_VERSION, gbk, write_gbk_ini
+from e2e_helpers.settings import HKLM_SOFTWARE, HKLM_SOFTWARE_OTHER_VIEW
 
 # No blank in the path: the runner hands cmd.exe its arguments without quotes.
 INSTALL_DIR = "C:\\岚舟记录"
 VALUES_KEY = "HKEY_CURRENT_USER\\Software\\岚舟记录"
-UNINSTALL_KEY = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + SAMPLE_PRODUCT
+UNINSTALL_SUBKEY = "\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + SAMPLE_PRODUCT
+# The view the build writes through: the 32-bit one (Wow6432Node) for the i686 build.
+UNINSTALL_KEY = HKLM_SOFTWARE + UNINSTALL_SUBKEY
 CMD = "C:\\windows\\system32\\cmd.exe /c "
 MARKER_WAIT_S = 20.0
 
@@ -146,6 +149,8 @@ def test_background_install_writes_the_whole_record(record_package, run_setup, w
         for name, want in expected_key.items():
             if values.get(name) != want:
                 problems.append(f"uninstall key {name} = {values.get(name)!r}, expected {want!r}")
+    if reg_export(HKLM_SOFTWARE_OTHER_VIEW + UNINSTALL_SUBKEY) is not None:
+        problems.append(f"the uninstall key was written in the other registry view too, under {HKLM_SOFTWARE_OTHER_VIEW}")
 
     listed = reg_export(VALUES_KEY) or {}
     expected_values = {

@@ -10,13 +10,14 @@ import time
 import pytest
 
 from conftest import REPO, gbk, write_gbk_ini
+from e2e_helpers.settings import HKLM_SOFTWARE
 
 SAMPLE_CONFIG = REPO / "samples" / "config"
 PRODUCT = "配置示例"
 VERSION = "2.1"
 DEFAULT_DIRECTORY = "C:\\Program Files\\配置示例"
 EARLIER_DIRECTORY = "D:\\旧版\\配置示例"
-UNINSTALL_KEY = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + PRODUCT
+UNINSTALL_KEY = HKLM_SOFTWARE + "\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + PRODUCT
 LICENCE = "配置示例许可协议：仅供测试。"
 
 FULL_DATA_INI = f"""[墨砾软件安装配置]

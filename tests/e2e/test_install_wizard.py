@@ -10,6 +10,7 @@ import time
 import pytest
 
 from conftest import SAMPLE_DATA_INI, gbk, near, pixel, window_origin, write_gbk_ini
+from e2e_helpers.polling import wait_until
 
 LICENCE_BOX = (32, 411)         # the tick of 一_选择框_许可协议
 CUSTOM_INSTALL = (504, 414)     # 一_超级按钮EX1
@@ -59,15 +60,6 @@ WIZARD_SETTINGS = """
 文件路径=mark.bat
 选项标题=留下标记
 """
-
-
-def wait_for(condition, timeout):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        if condition():
-            return True
-        time.sleep(0.2)
-    return condition()
 
 
 @pytest.fixture
@@ -128,7 +120,7 @@ def test_wizard_installs_from_page1_to_page4_and_opens_the_ticked_finish_options
 
     install_dir = wine_prefix.unix_path(TYPED_DIRECTORY)
     setup.click(*PAGE2_INSTALL)
-    if not wait_for(lambda: (install_dir / "held.txt").is_file(), INSTALL_WAIT_S):
+    if not wait_until(lambda: (install_dir / "held.txt").is_file(), INSTALL_WAIT_S):
         setup.screenshot("no_page3")
         pytest.fail(f"the after-extraction command never ran in {TYPED_DIRECTORY}; problems so far: {problems}")
     screen.shot("page3")
@@ -137,7 +129,7 @@ def test_wizard_installs_from_page1_to_page4_and_opens_the_ticked_finish_options
     (install_dir / "go.txt").write_text("go")
 
     record = install_dir / "uninst.ini"
-    if not wait_for(lambda: record.is_file() and gbk("卸载路径") + b"end" in record.read_bytes(), INSTALL_WAIT_S):
+    if not wait_until(lambda: record.is_file() and gbk("卸载路径") + b"end" in record.read_bytes(), INSTALL_WAIT_S):
         problems.append("the install did not reach its end (no file list in uninst.ini)")
     screen.shot("page4")
     expect("page 4: finish button shown", FINISH_BUTTON, PLAIN_BUTTON)
@@ -155,7 +147,7 @@ def test_wizard_installs_from_page1_to_page4_and_opens_the_ticked_finish_options
     code = setup.wait_end(10)
     if code != 0:
         problems.append(f"the finish button ended the program with {code}, expected 0")
-    if not wait_for(lambda: (install_dir / "opened.txt").is_file(), 10):
+    if not wait_until(lambda: (install_dir / "opened.txt").is_file(), 10):
         problems.append("the hidden finish option's target (mark.bat) was not opened")
     if (install_dir / "main.txt").exists():
         problems.append("the unticked main program (main.bat) was started")

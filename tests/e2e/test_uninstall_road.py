@@ -11,10 +11,12 @@ import time
 import pytest
 
 from conftest import REPO, SAMPLE_PRODUCT, SAMPLE_VERSION, gbk, near, pixel, window_origin
+from e2e_helpers.settings import HKLM_SOFTWARE
+from e2e_helpers.polling import wait_until
 
 MAKE_SKIN = REPO / "tools" / "sample_skin" / "make_sample_skin.py"
 INSTALL_DIR = "C:\\Program Files\\" + SAMPLE_PRODUCT
-UNINSTALL_KEY = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + SAMPLE_PRODUCT
+UNINSTALL_KEY = HKLM_SOFTWARE + "\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + SAMPLE_PRODUCT
 LISTED_KEY = "HKEY_CURRENT_USER\\Software\\E2E卸载测试"
 RECORD_SECTION = "墨砾软件卸载配置"
 FILE_LIST_SECTION = gbk("卸载路径")
@@ -41,15 +43,6 @@ def registry_list(entries) -> bytes:
                                  ("REGoff", remove), ("REGname", name)):
             data += named_section_bytes(f"{section}{n}".encode(), gbk(content))
     return data
-
-
-def wait_until(condition, timeout):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        if condition():
-            return True
-        time.sleep(0.2)
-    return condition()
 
 
 @pytest.fixture

@@ -38,6 +38,8 @@ vm_e2e_cases=(
   test_startup_roads.py
   test_planted_libraries.py
   test_packaged_dll_calls.py
+  test_install_road.py::test_background_install_leaves_files_shortcuts_record_and_uninstaller
+  test_install_record.py::test_background_install_writes_the_whole_record
 )
 
 fail() {

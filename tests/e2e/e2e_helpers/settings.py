@@ -3,6 +3,7 @@
 
 import os
 import shutil
+import struct
 from pathlib import Path
 
 REPO = Path(__file__).resolve().parents[3]
@@ -17,6 +18,22 @@ RESOURCE_WRITER = TOOLS_BUILD / "tools" / "resource_writer" / "resource_writer.e
 SHELL_LINK_WRITER = BUILD / "tools" / "shell_link_writer" / "shell_link_writer.exe"
 MAKE_PACKAGE = REPO / "tools" / "package_maker" / "make_package.sh"
 SAMPLE_ICON = REPO / "samples" / "config" / "setup.ico"
+
+
+def _is_i386_program(path: Path) -> bool:
+    try:
+        data = path.read_bytes()
+        (pe_offset,) = struct.unpack_from("<I", data, 0x3C)
+        (machine,) = struct.unpack_from("<H", data, pe_offset + 4)
+    except (OSError, struct.error):
+        return False
+    return data[pe_offset:pe_offset + 4] == b"PE\0\0" and machine == 0x14C
+
+
+# A 32-bit setup.exe on 64-bit Windows sees HKLM\SOFTWARE through the 32-bit view.
+SETUP_IS_32BIT = _is_i386_program(SETUP_EXE)
+HKLM_SOFTWARE = "HKEY_LOCAL_MACHINE\\SOFTWARE" + ("\\Wow6432Node" if SETUP_IS_32BIT else "")
+HKLM_SOFTWARE_OTHER_VIEW = "HKEY_LOCAL_MACHINE\\SOFTWARE" + ("" if SETUP_IS_32BIT else "\\Wow6432Node")
 # Prefixes are booted by the 64-bit loader: a 64-bit prefix runs 32-bit programs too.
 BOOT_WINE = "/usr/lib/wine/wine64" if os.path.exists("/usr/lib/wine/wine64") else WINE
 WINESERVER = shutil.which("wineserver") or "/usr/lib/wine/wineserver"
