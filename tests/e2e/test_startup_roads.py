@@ -94,7 +94,9 @@ def work_directory_problems(result, package, wine_prefix, expected):
 def test_startup_road(case, kind, window, caption, work_dir, args, package_of_kind, run_setup,
                       wine_prefix, built_library):
     package = package_of_kind(kind)
-    result = run_setup(package, *args, trace=True)
+    # The trace slows Wine down a lot (in the emulated VM a whole -jp install outlasts the
+    # show wait): only the roads whose work directory is checked need it.
+    result = run_setup(package, *args, trace=work_dir is not UNCHECKED)
     problems = []
 
     shown = SHOWN if result.shown else NEVER

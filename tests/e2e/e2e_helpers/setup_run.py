@@ -8,11 +8,14 @@ import time
 from dataclasses import dataclass, field
 from pathlib import Path
 
-from .settings import (ARTIFACTS, CONFIG_RESOURCE_ID, CONFIG_RESOURCE_TYPE, SHOW_WAIT_S,
+from .settings import (ARTIFACTS, CONFIG_RESOURCE_ID, CONFIG_RESOURCE_TYPE, SHOW_WAIT_S, TIME_SCALE,
                        TOOL_TIMEOUT_S, WINE)
 from .wine_prefix import WinePrefix
 from .wine_trace import WineTrace
 from .x_display import Display, MapWatch
+
+# A message box the program opens on a click or a close request.
+SECOND_WINDOW_WAIT_S = 5.0 * TIME_SCALE
 
 
 @dataclass
@@ -138,7 +141,7 @@ class SetupRun:
         """Alt+F4 into the window (default: the program's first), as a user closes it."""
         self.press("alt+F4", window=self._target(window))
 
-    def wait_for_second_window(self, timeout=5.0) -> str | None:
+    def wait_for_second_window(self, timeout=SECOND_WINDOW_WAIT_S) -> str | None:
         """A visible window of the program besides its first (a message box, a dialog)."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
@@ -150,7 +153,7 @@ class SetupRun:
             time.sleep(0.1)
         return None
 
-    def answer_close_question(self, answer: str = "yes", timeout=5.0) -> str | None:
+    def answer_close_question(self, answer: str = "yes", timeout=SECOND_WINDOW_WAIT_S) -> str | None:
         """Clicks Yes or No in the message box that the close request opens; the box's id,
         or None when none opened. There is no window manager, so no keyboard focus to rely
         on: the two buttons lie centred near the box's bottom edge, Yes left of No."""
