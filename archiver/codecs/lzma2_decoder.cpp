@@ -233,7 +233,7 @@ class Lzma2Decoder final : public SizedDecoder {
   std::uint64_t unread_;  // output not yet claimed by a block read ahead
   const std::size_t max_in_flight_;
   // Blocks under way hold at most the dictionary and this much per thread.
-  static constexpr std::uint64_t per_thread_budget = 32u << 20;
+  static constexpr std::uint64_t per_thread_budget = 48u << 20;
   const std::uint64_t budget_;
   std::uint64_t in_flight_cost_ = 0;  // guarded by mutex_
   Lzma2Block partial_;  // being read

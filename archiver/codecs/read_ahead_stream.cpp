@@ -88,10 +88,7 @@ class ReadAheadStream final : public InStream {
           buffer = std::move(free_.front());
           free_.pop_front();
         }
-        // Reads of the same size as a direct reader's, so a break loses the same bytes.
-        buffer.resize(buffer_size_);
-        buffer.resize(source_->read(buffer.data(), buffer_size_));
-        const bool last = buffer.size() < buffer_size_;
+        const bool last = fill_buffer(buffer);
         {
           const std::lock_guard lock(mutex_);
           if (!buffer.empty()) filled_.push_back(std::move(buffer));
@@ -108,6 +105,28 @@ class ReadAheadStream final : public InStream {
       finished_ = true;
     }
     changed_.notify_all();
+  }
+
+  // Fills buffer from the source; true at its end. The bytes before a break stay in the
+  // buffer and go out ahead of the error, as a direct reader would have had them.
+  bool fill_buffer(std::vector<std::uint8_t>& buffer) {
+    buffer.resize(buffer_size_);
+    std::size_t got = 0;
+    try {
+      while (got < buffer_size_) {
+        const auto view = source_->read_view(buffer.data() + got, buffer_size_ - got);
+        if (view.empty()) break;
+        if (view.data() != buffer.data() + got) std::memcpy(buffer.data() + got, view.data(), view.size());
+        got += view.size();
+      }
+    } catch (...) {
+      buffer.resize(got);
+      const std::lock_guard lock(mutex_);
+      if (!buffer.empty()) filled_.push_back(std::move(buffer));
+      throw;
+    }
+    buffer.resize(got);
+    return got < buffer_size_;
   }
 
   InStreamPtr source_;

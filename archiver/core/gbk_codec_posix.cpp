@@ -27,10 +27,16 @@ class Iconv {
 
 constexpr const char* kGbk = "CP936";
 constexpr const char* kUtf16 = "UTF-16LE";
+// GBK keeps ASCII as is: names made of it need no converter, which costs more to open
+// than a short name to convert.
+constexpr char16_t kAsciiEnd = 0x80;
 
 }  // namespace
 
 std::u16string gbk_to_utf16(std::string_view gbk) {
+  bool ascii = true;
+  for (const char c : gbk) ascii = ascii && static_cast<unsigned char>(c) < kAsciiEnd;
+  if (ascii) return std::u16string(gbk.begin(), gbk.end());
   Iconv cd(kUtf16, kGbk);
   std::u16string out(gbk.size() + 1, u'\0');
   char* in = const_cast<char*>(gbk.data());
@@ -44,11 +50,17 @@ std::u16string gbk_to_utf16(std::string_view gbk) {
 }
 
 std::string utf16_to_gbk(std::u16string_view text) {
-  Iconv cd(kGbk, kUtf16);
+  std::unique_ptr<Iconv> cd;
   std::string out;
+  out.reserve(text.size());
   char buffer[8];
   // One code point at a time, so an unmappable character becomes "?" and the rest goes on.
   for (std::size_t i = 0; i < text.size();) {
+    if (text[i] < kAsciiEnd) {
+      out += static_cast<char>(text[i++]);
+      continue;
+    }
+    if (!cd) cd = std::make_unique<Iconv>(kGbk, kUtf16);
     std::size_t units = 1;
     if (text[i] >= 0xD800 && text[i] < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
         text[i + 1] < 0xE000)
@@ -57,8 +69,8 @@ std::string utf16_to_gbk(std::u16string_view text) {
     std::size_t in_left = units * sizeof(char16_t);
     char* dst = buffer;
     std::size_t dst_left = sizeof(buffer);
-    if (iconv(cd.get(), &in, &in_left, &dst, &dst_left) == std::size_t(-1) || in_left != 0) {
-      iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
+    if (iconv(cd->get(), &in, &in_left, &dst, &dst_left) == std::size_t(-1) || in_left != 0) {
+      iconv(cd->get(), nullptr, nullptr, nullptr, nullptr);
       out += '?';
     } else {
       out.append(buffer, sizeof(buffer) - dst_left);

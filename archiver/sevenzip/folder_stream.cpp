@@ -2,12 +2,19 @@
 
 #include <algorithm>
 
+#include "codecs/read_ahead_stream.h"
 #include "core/archive_error.h"
 
 namespace archiver {
 namespace {
 
 const std::vector<std::uint8_t> kAesMethod = {0x06, 0xF1, 0x07, 0x01};
+
+// A folder this large decodes on a thread of its own while the caller checks and writes
+// its files; a smaller one is not worth the thread.
+constexpr std::uint64_t kDecodeAheadThreshold = 1 << 20;
+constexpr std::size_t kDecodeAheadBuffer = 1 << 18;
+constexpr std::size_t kDecodeAheadBuffers = 4;
 
 [[noreturn]] void damaged(const char* what) { throw ArchiveError(ErrorKind::data_error, what); }
 
@@ -86,7 +93,10 @@ InStreamPtr open_folder_stream(const StreamsInfo& streams, std::size_t folder_in
   if (folder_is_encrypted(folder) && context.password.empty())
     throw ArchiveError(ErrorKind::wrong_password, "archive is encrypted and no password was given");
   GraphBuilder builder(streams, folder, file, pack_base, context);
-  return builder.build(folder.main_out_stream());
+  const std::uint32_t main_out = folder.main_out_stream();
+  InStreamPtr output = builder.build(main_out);
+  if (folder.unpack_sizes.at(main_out) < kDecodeAheadThreshold) return output;
+  return make_read_ahead_stream(std::move(output), kDecodeAheadBuffer, kDecodeAheadBuffers);
 }
 
 }  // namespace archiver
