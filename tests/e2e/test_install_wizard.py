@@ -5,12 +5,12 @@ is not started; the run-file option's box is hidden, stays ticked, and its targe
 
 Places are window-relative: the page units lie in a holder at (0, 264)."""
 
-import time
 
 import pytest
 
-from conftest import SAMPLE_DATA_INI, gbk, near, pixel, window_origin, write_gbk_ini
+from conftest import SAMPLE_DATA_INI, gbk, near, write_gbk_ini
 from e2e_helpers.polling import wait_until
+from e2e_helpers.screen_pixels import WindowScreen
 
 LICENCE_BOX = (32, 411)         # the tick of 一_选择框_许可协议
 CUSTOM_INSTALL = (504, 414)     # 一_超级按钮EX1
@@ -76,21 +76,6 @@ def wizard_package(make_package, sample_folders):
     return make_package("wizard", config=config, payload=payload), payload
 
 
-class Screen:
-    def __init__(self, setup, window):
-        self.setup = setup
-        self.left, self.top = window_origin(setup.display, window)
-        self.path = None
-
-    def shot(self, label):
-        time.sleep(STEP_WAIT_S)
-        self.path = self.setup.screenshot(label)
-        return self
-
-    def at(self, point):
-        return pixel(self.path, self.left + point[0], self.top + point[1])
-
-
 @pytest.mark.display
 def test_wizard_installs_from_page1_to_page4_and_opens_the_ticked_finish_options(start_setup, wizard_package,
                                                                          wine_prefix):
@@ -98,7 +83,7 @@ def test_wizard_installs_from_page1_to_page4_and_opens_the_ticked_finish_options
     setup = start_setup(package)
     window = setup.wait_for_window()
     assert window, "the window did not show"
-    screen = Screen(setup, window)
+    screen = WindowScreen(setup, window, STEP_WAIT_S)
     problems = []
 
     def expect(what, point, wanted):

@@ -11,13 +11,13 @@ import time
 import pytest
 
 from conftest import REPO, gbk
+from e2e_helpers.screen_pixels import WindowScreen, near
 
 MAKE_SKIN = REPO / "tools" / "sample_skin" / "make_sample_skin.py"
 # Flat colours for the install button's three looks, told apart by one pixel.
 NORMAL, HOVER, PRESSED = (32, 160, 96), (240, 128, 32), (192, 32, 64)
 PLAIN_BUTTON = (30, 136, 229)   # the unskinned button look
 WHITE = (255, 255, 255)
-TOLERANCE = 16
 
 INSTALL_BUTTON = (200, 330)     # inside 一_按钮_立即安装, left of its caption
 LICENCE_LABEL = (179, 415)      # 一_标签_许可协议
@@ -35,17 +35,6 @@ def hex_colour(rgb):
     return "#%02X%02X%02X" % rgb
 
 
-def pixel(path, x, y):
-    out = subprocess.run(["convert", str(path), "-format", f"%[fx:int(255*p{{{x},{y}}}.r)],"
-                          f"%[fx:int(255*p{{{x},{y}}}.g)],%[fx:int(255*p{{{x},{y}}}.b)]", "info:"],
-                         capture_output=True, text=True, check=True).stdout
-    return tuple(int(v) for v in out.split(","))
-
-
-def near(colour, wanted):
-    return all(abs(a - b) <= TOLERANCE for a, b in zip(colour, wanted))
-
-
 @pytest.fixture
 def skinned_package(make_package, sample_folders):
     config, payload = sample_folders
@@ -58,34 +47,12 @@ def skinned_package(make_package, sample_folders):
     return make_package("skinned", config=config, payload=payload)
 
 
-class Screen:
-    """Screenshots of the run, read at window-relative points."""
-
-    def __init__(self, setup, window):
-        self.setup, self.window = setup, window
-        geometry = dict(line.split("=", 1) for line in setup.display.xdotool(
-            "getwindowgeometry", "--shell", window).splitlines() if "=" in line)
-        self.left, self.top = int(geometry["X"]), int(geometry["Y"])
-
-    def shot(self, label):
-        time.sleep(STEP_WAIT_S)
-        self.path = self.setup.screenshot(label)
-        return self
-
-    def at(self, point):
-        return pixel(self.path, self.left + point[0], self.top + point[1])
-
-    def move(self, point):
-        self.setup.display.xdotool("mousemove", "--sync", str(self.left + point[0]),
-                                   str(self.top + point[1]), check=True)
-
-
 @pytest.mark.display
 def test_pages_skins_and_close_question_as_a_user_clicks(start_setup, skinned_package):
     setup = start_setup(skinned_package)
     window = setup.wait_for_window()
     assert window, "the window did not show"
-    screen = Screen(setup, window)
+    screen = WindowScreen(setup, window, STEP_WAIT_S)
     problems = []
 
     def expect(what, colour, wanted):

@@ -1,6 +1,7 @@
 """Colours of a screenshot at a point, and a tolerant comparison."""
 
 import subprocess
+import time
 
 TOLERANCE = 16
 
@@ -21,3 +22,24 @@ def window_origin(display, window) -> tuple[int, int]:
     geometry = dict(line.split("=", 1) for line in display.xdotool(
         "getwindowgeometry", "--shell", window).splitlines() if "=" in line)
     return int(geometry["X"]), int(geometry["Y"])
+
+
+class WindowScreen:
+    """Screenshots of a run, read and pointed at window-relative points."""
+
+    def __init__(self, setup, window, step_wait):
+        self.setup, self.window, self.step_wait = setup, window, step_wait
+        self.left, self.top = window_origin(setup.display, window)
+        self.path = None
+
+    def shot(self, label):
+        time.sleep(self.step_wait)  # let the last click or move repaint
+        self.path = self.setup.screenshot(label)
+        return self
+
+    def at(self, point):
+        return pixel(self.path, self.left + point[0], self.top + point[1])
+
+    def move(self, point):
+        self.setup.display.xdotool("mousemove", "--sync", str(self.left + point[0]),
+                                   str(self.top + point[1]), check=True)
