@@ -40,21 +40,22 @@ inline void copy_match(std::uint8_t* window, std::size_t window_size, std::size_
         std::memcpy(&tail, from + count - 8, 8);
         std::memcpy(out, &head, 8);
         std::memcpy(out + count - 8, &tail, 8);
-      } else {
-        std::memcpy(out, from, count);
+        return;
       }
+      // Longer ones take the sixteen-byte steps below: a string move's start-up costs
+      // more than a whole match of a few dozen bytes.
+    } else {
+      if (count >= 4) {
+        std::uint32_t head, tail;
+        std::memcpy(&head, from, 4);
+        std::memcpy(&tail, from + count - 4, 4);
+        std::memcpy(out, &head, 4);
+        std::memcpy(out + count - 4, &tail, 4);
+        return;
+      }
+      for (std::size_t i = 0; i < count; ++i) out[i] = from[i];
       return;
     }
-    if (count >= 4) {
-      std::uint32_t head, tail;
-      std::memcpy(&head, from, 4);
-      std::memcpy(&tail, from + count - 4, 4);
-      std::memcpy(out, &head, 4);
-      std::memcpy(out + count - 4, &tail, 4);
-      return;
-    }
-    for (std::size_t i = 0; i < count; ++i) out[i] = from[i];
-    return;
   }
   if (distance >= 16) {
     // Sixteen bytes a step: a step never reads what it writes. The last step may
@@ -76,8 +77,15 @@ inline void copy_match(std::uint8_t* window, std::size_t window_size, std::size_
     if (i < count) std::memcpy(out + count - 8, from + count - 8, 8);
     return;
   }
-  if (distance == 1) {
-    std::memset(out, from[0], count);
+  if (distance == 1 && count >= 8) {
+    // A run of one byte, in word stores: memset's string store starts up too slowly.
+    const std::uint64_t run = 0x0101010101010101ull * from[0];
+    std::size_t i = 0;
+    do {
+      std::memcpy(out + i, &run, 8);
+      i += 8;
+    } while (i + 8 <= count);
+    if (i < count) std::memcpy(out + count - 8, &run, 8);
     return;
   }
   for (std::size_t i = 0; i < count; ++i) out[i] = from[i];

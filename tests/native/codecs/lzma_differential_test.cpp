@@ -91,6 +91,31 @@ Bytes binary_like(std::size_t size) {
   return out;
 }
 
+// Matches of every short distance at every length the coder has, and long ones far
+// apart from their source: each way a match is copied, next to the window's end too.
+Bytes match_copies() {
+  Bytes out;
+  std::uint32_t seed = 7;
+  const auto random_byte = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<std::uint8_t>(seed >> 24);
+  };
+  for (std::size_t period = 1; period <= 24; ++period)
+    for (std::size_t length = 2; length <= 300; length += length < 40 ? 1 : 37) {
+      const std::size_t start = out.size();
+      for (std::size_t i = 0; i < period; ++i) out.push_back(random_byte());
+      for (std::size_t i = 0; i < length; ++i) out.push_back(out[start + i]);
+    }
+  for (std::size_t length = 17; length <= 300; length += 13) {
+    const std::size_t start = out.size();
+    for (std::size_t i = 0; i < length; ++i) out.push_back(random_byte());
+    for (std::size_t i = 0; i < 50; ++i) out.push_back(random_byte());
+    out.insert(out.end(), out.begin() + static_cast<std::ptrdiff_t>(start),
+               out.begin() + static_cast<std::ptrdiff_t>(start + length));
+  }
+  return out;
+}
+
 class LzmaStreamKinds : public ::testing::TestWithParam<StreamKind> {};
 
 TEST_P(LzmaStreamKinds, SameOutputForEveryFeed) {
@@ -111,6 +136,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, LzmaStreamKinds,
                          ::testing::Values(StreamKind{"text", sample_data(400000, 11), 1 << 20},
                                            StreamKind{"binary", binary_like(400000), 1 << 20},
                                            StreamKind{"incompressible", noise(200000, 12), 1 << 20},
+                                           StreamKind{"match_copies", match_copies(), 1 << 20},
+                                           StreamKind{"match_copies_wrapping", match_copies(), 1 << 12},
                                            // The window wraps many times over.
                                            StreamKind{"small_dictionary", sample_data(700000, 13), 1 << 12},
                                            StreamKind{"large_dictionary", sample_data(3 << 20, 14), 64 << 20}),
