@@ -71,12 +71,37 @@ struct RangeDecoder {
   // One tree bit whose probability prob (the value at p) was loaded ahead; returns all
   // ones for a 1 bit, 0 for a 0 bit.
   std::uint32_t masked_bit(Prob* p, std::uint32_t prob) {
+    std::uint32_t unused = 0;
+    return masked_bit(p, prob, unused, 0);
+  }
+
+  // The same, and next becomes next_if_one for a 1 bit: the next bit's probability,
+  // chosen in the same step as the range, so neither waits for a mask.
+  std::uint32_t masked_bit(Prob* p, std::uint32_t prob, std::uint32_t& next, std::uint32_t next_if_one) {
     remember(p);
     const std::uint32_t bound = (range >> prob_bits) * prob;
+    std::uint32_t mask;
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    // The range and the code carry the chain from bit to bit: a conditional move is its
+    // shortest step, and gcc will not always pick one for the plain form below.
+    asm("subl %[bound], %[range]\n\t"
+        "movl %[code], %[mask]\n\t"
+        "subl %[bound], %[mask]\n\t"
+        "cmovbl %[bound], %[range]\n\t"
+        "cmovael %[mask], %[code]\n\t"
+        "cmovael %[next_if_one], %[next]\n\t"
+        "sbbl %[mask], %[mask]\n\t"
+        "notl %[mask]"
+        : [range] "+&r"(range), [code] "+&r"(code), [next] "+&r"(next), [mask] "=&r"(mask)
+        : [bound] "r"(bound), [next_if_one] "rm"(next_if_one)
+        : "cc");
+#else
     const std::uint32_t range_if_one = range - bound;
-    const std::uint32_t mask = static_cast<std::uint32_t>(code < bound) - 1u;
+    mask = static_cast<std::uint32_t>(code < bound) - 1u;
     code -= bound & mask;
     range = bound + (mask & (range_if_one - bound));
+    next ^= (next ^ next_if_one) & mask;
+#endif
     const std::int32_t target = static_cast<std::int32_t>(prob_one ^ ((prob_one ^ 31u) & mask));
     *p = static_cast<Prob>(static_cast<std::int32_t>(prob) + ((target - static_cast<std::int32_t>(prob)) >> move_bits));
     normalize();
@@ -91,11 +116,10 @@ struct RangeDecoder {
     std::uint32_t prob = probs[1];
 #pragma GCC unroll 8
     for (unsigned i = 0; i + 1 < bit_count; ++i) {
-      const std::uint32_t p0 = probs[2 * s];
-      const std::uint32_t p1 = probs[2 * s + 1];
-      const std::uint32_t mask = masked_bit(probs + s, prob);
+      std::uint32_t next = probs[2 * s];
+      const std::uint32_t mask = masked_bit(probs + s, prob, next, probs[2 * s + 1]);
       s = (s << 1) | (mask & 1u);
-      prob = p0 ^ ((p0 ^ p1) & mask);
+      prob = next;
     }
     s = (s << 1) | (masked_bit(probs + s, prob) & 1u);
     return s - (1u << bit_count);
@@ -107,12 +131,11 @@ struct RangeDecoder {
     unsigned symbol = 0;
     std::uint32_t prob = probs[1];
     for (unsigned i = 0; i + 1 < bit_count; ++i) {
-      const std::uint32_t p0 = probs[2 * m];
-      const std::uint32_t p1 = probs[2 * m + 1];
-      const std::uint32_t mask = masked_bit(probs + m, prob);
+      std::uint32_t next = probs[2 * m];
+      const std::uint32_t mask = masked_bit(probs + m, prob, next, probs[2 * m + 1]);
       m = (m << 1) | (mask & 1u);
       symbol |= (mask & 1u) << i;
-      prob = p0 ^ ((p0 ^ p1) & mask);
+      prob = next;
     }
     symbol |= (masked_bit(probs + m, prob) & 1u) << (bit_count - 1);
     return symbol;
@@ -155,14 +178,13 @@ struct RangeDecoder {
       const unsigned bit1 = next_match & offs1;
       const unsigned index0 = offs0 + bit0 + 2 * s;
       const unsigned index1 = offs1 + bit1 + 2 * s + 1;
-      const std::uint32_t p0 = probs[index0];
-      const std::uint32_t p1 = probs[index1];
-      const std::uint32_t mask = masked_bit(probs + offs + match_bit + s, prob);
+      std::uint32_t next = probs[index0];
+      const std::uint32_t mask = masked_bit(probs + offs + match_bit + s, prob, next, probs[index1]);
       s = (s << 1) | (mask & 1u);
       offs = offs0 ^ ((offs0 ^ offs1) & mask);
       match_bit = bit0 ^ ((bit0 ^ bit1) & mask);
       match_byte = next_match;
-      prob = p0 ^ ((p0 ^ p1) & mask);
+      prob = next;
     }
     s = (s << 1) | (masked_bit(probs + offs + match_bit + s, prob) & 1u);
     return s & 0xFFu;
