@@ -212,7 +212,7 @@ class Lzma2Decoder final : public SizedDecoder {
   // The reader's own block decodes from the first call, before its end is known.
   void start_first() {
     started_ = true;
-    if (max_in_flight_ == 1) {
+    if (max_in_flight_ == 1 || unread_ < smallest_for_threads) {
       serial_ = std::make_unique<SerialPart>(std::move(input_), dictionary_size_, unread_);
       input_done_ = true;
       return;
@@ -336,6 +336,9 @@ class Lzma2Decoder final : public SizedDecoder {
     if (!threads_->post(work)) work();
   }
 
+  // Output below which blocks are not worth looking for: a non-solid archive decodes a
+  // stream per small file, and each look would cost a read.
+  static constexpr std::uint64_t smallest_for_threads = 1u << 20;
   // Look-ahead of the first block of a stream read in order: enough to see the second
   // block of most streams made with threads at once, little beside the window.
   static constexpr std::size_t first_block_look_ahead = 16u << 20;

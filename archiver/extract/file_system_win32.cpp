@@ -58,6 +58,8 @@ class Win32OutputFile : public OutputFile {
       size -= done;
     }
   }
+  // Read-only set on the open file would stop its removal should the commit fail.
+  bool apply_attributes(std::uint32_t) override { return false; }
   void set_mtime(std::uint64_t filetime) override {
     const FILETIME ft = to_filetime(filetime);
     SetFileTime(handle_.get(), nullptr, nullptr, &ft);
