@@ -1,7 +1,10 @@
 // Arbitrary LZMA2 streams decoded three ways: on one thread, in blocks found in a file
-// from the chunk headers, and in blocks read in order. All must hand out the same bytes
-// and end alike; forged headers may make them fail, never disagree.
+// from the chunk headers, and in blocks read in order. All must end alike: the same
+// bytes, or the same error after the same bytes as far as each got (how much comes out
+// ahead of damage depends on how the input was buffered). Forged headers may make them
+// fail, never disagree.
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -40,8 +43,14 @@ class BytesStream final : public archiver::InStream {
 struct Outcome {
   std::vector<std::uint8_t> out;
   std::optional<archiver::ErrorKind> error;
-  bool operator==(const Outcome&) const = default;
 };
+
+bool agree(const Outcome& a, const Outcome& b) {
+  if (a.error != b.error) return false;
+  if (!a.error) return a.out == b.out;
+  const std::size_t common = std::min(a.out.size(), b.out.size());
+  return std::equal(a.out.begin(), a.out.begin() + static_cast<std::ptrdiff_t>(common), b.out.begin());
+}
 
 Outcome decode(std::uint8_t code, archiver::InStreamPtr input, std::uint64_t size, std::size_t threads) {
   Outcome o;
@@ -71,6 +80,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto file = archiver::make_memory_file(data, size);
   const Outcome from_file = decode(code, archiver::make_range_stream(file, kHeader, packed_size), unpack, kThreads);
   const Outcome in_order = decode(code, std::make_unique<BytesStream>(packed, packed_size), unpack, kThreads);
-  if (!(from_file == one) || !(in_order == one)) __builtin_trap();
+  if (!agree(from_file, one) || !agree(in_order, one)) __builtin_trap();
   return 0;
 }
