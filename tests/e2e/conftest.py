@@ -60,14 +60,16 @@ Fixtures
   run_setup      run_setup(package, *args, env=None, cwd=None, trace=False, limit=60,
                  show_wait=20, close=True, interact=None, window_class=None) -> RunResult:
                  starts the program, waits
-                 for its window or its end; when a window shows: caption read, screenshot taken,
+                 for its window or its end (a window later than show_wait is still taken, up to
+                 the limit); when a window shows: caption read, screenshot taken,
                  interact(run, window) called if given, then the window closed with Alt+F4 and Yes
                  to the close question (unless close=False) and the end awaited; killed at the
                  limit.
                  RunResult: .exit_code (None when killed), .shown (a top-level window was mapped
                  at any time, however briefly), .caption, .window, .stdout, .stderr (text),
                  .trace (WineTrace when trace=True), .temp_before/.temp_after (temp folder names),
-                 .screenshot (Path or None), .run_dir (the run's stdout and stderr, with the
+                 .screenshot (Path or None), .shown_after_s (seconds from the start to the first
+                 window a wait saw, or None), .run_dir (the run's stdout and stderr, with the
                  trace in it; named in the report of a failed case; pytest keeps the folders
                  of the last three sessions).
                  `package` is a Package or the Path of an exe; the program starts from cwd
@@ -281,7 +283,9 @@ def run_setup(start_setup):
                             window_class=window_class)
         window = setup.wait_for_window(show_wait)
         if window is None and setup.running():
-            setup.wait_end(max(0.0, limit - show_wait))
+            # A window later than the show wait is still closed: left open, the run would end
+            # by the kill at the limit, and a slow start-up would pass for one that never ends.
+            window = setup.wait_for_window(max(0.0, limit - show_wait))
         if window is not None:
             time.sleep(PAINT_WAIT_S)
             setup.caption = setup.display.window_name(window)

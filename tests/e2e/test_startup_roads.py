@@ -122,6 +122,9 @@ def test_startup_road(case, kind, window, caption, work_dir, args, package_of_ki
     if left:
         problems.append(f"left in the temp folder: {sorted(left)}")
 
+    if problems and result.shown_after_s is not None:
+        # Tells a slow start-up from one that never showed or never ended.
+        problems.append(f"(the window showed {result.shown_after_s:.1f} s after the start)")
     assert not problems, "; ".join(problems)
 
 

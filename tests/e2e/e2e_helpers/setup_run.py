@@ -56,6 +56,8 @@ class RunResult:
     temp_after: set = field(default_factory=set)
     screenshot: Path | None = None
     run_dir: Path | None = None
+    # Seconds from the start to the first window a wait saw; None when none was seen.
+    shown_after_s: float | None = None
 
 
 def artifact_name(node_name: str) -> str:
@@ -73,6 +75,7 @@ class SetupRun:
         self.cwd = Path(cwd) if cwd else exe.parent
         self.run_dir, self.artifact, self.traced = run_dir, artifact, trace
         self.window: str | None = None
+        self.shown_after_s: float | None = None
         self.caption: str | None = None
         self.screenshot_path: Path | None = None
         self.temp_before = prefix.list_temp()
@@ -89,6 +92,7 @@ class SetupRun:
             ["timeout", "--kill-after=5", str(limit), WINE, program, *args], cwd=self.cwd,
             env=run_env, stdin=subprocess.DEVNULL, stdout=self._out, stderr=self._err,
             start_new_session=True)
+        self._started = time.monotonic()
         self._killed = False
         self._mapped: list[int] | None = None
 
@@ -104,6 +108,7 @@ class SetupRun:
                 if caption is None or self.display.window_name(window) == caption:
                     if self.window is None:
                         self.window = window
+                        self.shown_after_s = time.monotonic() - self._started
                     return window
             if not self.running():
                 return None
@@ -214,4 +219,4 @@ class SetupRun:
             caption=self.caption, window=self.window,
             stdout=(self.run_dir / "stdout").read_text("utf-8", "replace"), stderr=stderr,
             trace=trace, temp_before=self.temp_before, temp_after=self.prefix.list_temp(),
-            screenshot=self.screenshot_path, run_dir=self.run_dir)
+            screenshot=self.screenshot_path, run_dir=self.run_dir, shown_after_s=self.shown_after_s)
