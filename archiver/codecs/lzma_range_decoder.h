@@ -81,7 +81,7 @@ struct RangeDecoder {
     remember(p);
     const std::uint32_t bound = (range >> prob_bits) * prob;
     std::uint32_t mask;
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__)) && !defined(LZMA_PORTABLE_BIT_SELECT)
     // The range and the code carry the chain from bit to bit: a conditional move is its
     // shortest step, and gcc will not always pick one for the plain form below.
     asm("subl %[bound], %[range]\n\t"
