@@ -18,6 +18,17 @@ inline std::size_t source_of(std::size_t pos, std::uint32_t distance, std::size_
   return pos - distance + (pos < distance ? window_size : 0);
 }
 
+// count bytes, between one and two words, as two words that may overlap; both are read
+// before either is written.
+template <typename Word>
+inline void copy_head_and_tail(std::uint8_t* out, const std::uint8_t* from, std::size_t count) {
+  Word head, tail;
+  std::memcpy(&head, from, sizeof(Word));
+  std::memcpy(&tail, from + count - sizeof(Word), sizeof(Word));
+  std::memcpy(out, &head, sizeof(Word));
+  std::memcpy(out + count - sizeof(Word), &tail, sizeof(Word));
+}
+
 // Copies count bytes from distance back; count never takes pos past the window's end.
 inline void copy_match(std::uint8_t* window, std::size_t window_size, std::size_t pos,
                        std::uint32_t distance, std::size_t count) {
@@ -35,22 +46,14 @@ inline void copy_match(std::uint8_t* window, std::size_t window_size, std::size_
     // Source and destination apart: two overlapping moves cover 2 to 16 bytes.
     if (count >= 8) {
       if (count <= 16) {
-        std::uint64_t head, tail;
-        std::memcpy(&head, from, 8);
-        std::memcpy(&tail, from + count - 8, 8);
-        std::memcpy(out, &head, 8);
-        std::memcpy(out + count - 8, &tail, 8);
+        copy_head_and_tail<std::uint64_t>(out, from, count);
         return;
       }
       // Longer ones take the sixteen-byte steps below: a string move's start-up costs
       // more than a whole match of a few dozen bytes.
     } else {
       if (count >= 4) {
-        std::uint32_t head, tail;
-        std::memcpy(&head, from, 4);
-        std::memcpy(&tail, from + count - 4, 4);
-        std::memcpy(out, &head, 4);
-        std::memcpy(out + count - 4, &tail, 4);
+        copy_head_and_tail<std::uint32_t>(out, from, count);
         return;
       }
       for (std::size_t i = 0; i < count; ++i) out[i] = from[i];
