@@ -34,8 +34,9 @@ started=$(date +%s)
 # packaged DLL calls, the background install read back in both registry views.
 # A case is a file, a file::test or a file::test[id]; add the road's line here, e.g.
 #   test_background_install.py::test_registry_in_both_views
-# The direct install (-jp) is left out for now: in the VM it shows its window within 6 s when
-# it runs alone, but beside the other sessions it has not ended within its limits (under study).
+# The direct install (-jp) is left out for now: it passed 22 runs of 22 in the VM, also beside
+# CPU burners, yet in a whole fresh tier run it once more never showed a visible window and was
+# killed at its limit, leaving its work folder behind (under study).
 vm_e2e_cases=(
   test_startup_roads.py::test_startup_road[installer_with_resource]
   test_startup_roads.py::test_startup_road[installer_without_resource]
