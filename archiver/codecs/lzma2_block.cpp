@@ -29,12 +29,25 @@ bool copy_bytes(InputBuffer& input, std::size_t size, std::vector<std::uint8_t>&
 constexpr std::uint64_t header_share = 64;
 constexpr std::uint64_t reserve_slack = 1 << 16;
 
-std::size_t header_size(std::uint8_t control) {
-  if (control < lzma2::control_lzma_flag) return lzma2::stored_header_size;
-  return control >= lzma2::control_lzma_with_props ? lzma2::lzma_header_size + 1 : lzma2::lzma_header_size;
-}
-
 }  // namespace
+
+ChunkRead read_lzma2_chunk(InputBuffer& input, std::vector<std::uint8_t>& out, bool first,
+                           std::uint64_t& chunk_total) {
+  const auto available = input.peek();
+  if (available.empty()) return ChunkRead::ended;
+  const std::uint8_t control = available[0];
+  if (!first && lzma2::resets_dictionary(control)) return ChunkRead::next_block;
+  // The end mark and unknown controls go to the decoder, which stops there.
+  if (control == lzma2::control_end || (control < lzma2::control_lzma_flag && control > lzma2::control_stored)) {
+    copy_bytes(input, 1, out);
+    return ChunkRead::ended;
+  }
+  const std::size_t at = out.size();
+  if (!copy_bytes(input, lzma2::chunk_header_size(control), out)) return ChunkRead::ended;
+  const lzma2::ChunkSizes sizes = lzma2::chunk_sizes(out.data() + at);
+  chunk_total += sizes.unpacked;
+  return copy_bytes(input, sizes.packed, out) ? ChunkRead::chunk : ChunkRead::ended;
+}
 
 void read_lzma2_block(InputBuffer& input, Lzma2Block& block, std::uint64_t want_total, std::uint64_t limit) {
   block.end = Lzma2Block::End::last;
@@ -51,35 +64,13 @@ void read_lzma2_block(InputBuffer& input, Lzma2Block& block, std::uint64_t want_
       block.end = Lzma2Block::End::oversized;
       return;
     }
-    const auto available = input.peek();
-    if (available.empty()) return;
-    const std::uint8_t control = available[0];
-    if (!first && lzma2::resets_dictionary(control)) {
-      block.end = Lzma2Block::End::next_block;
-      return;
-    }
-    // The end mark and unknown controls go to the decoder, which stops there.
-    if (control == lzma2::control_end ||
-        (control < lzma2::control_lzma_flag && control > lzma2::control_stored)) {
-      copy_bytes(input, 1, block.packed);
-      return;
-    }
-    const std::size_t at = block.packed.size();
-    if (!copy_bytes(input, header_size(control), block.packed)) return;
-    const std::uint8_t* h = block.packed.data() + at;
-    const std::uint32_t size16 = (std::uint32_t{h[1]} << 8 | h[2]) + 1;
-    std::uint32_t unpacked = size16;
-    std::uint32_t data = size16;
-    if (control >= lzma2::control_lzma_flag) {
-      unpacked = ((std::uint32_t{control} & 0x1F) << 16) + size16;
-      data = (std::uint32_t{h[3]} << 8 | h[4]) + 1;
-    }
-    block.chunk_total += unpacked;
-    if (!copy_bytes(input, data, block.packed)) return;
+    const ChunkRead read = read_lzma2_chunk(input, block.packed, first, block.chunk_total);
+    if (read == ChunkRead::next_block) block.end = Lzma2Block::End::next_block;
+    if (read != ChunkRead::chunk) return;
   }
 }
 
-DecodedBlock decode_lzma2_block(std::vector<std::uint8_t> packed, std::uint32_t dictionary_size,
+DecodedBlock decode_lzma2_block(std::unique_ptr<InputBuffer> input, std::uint32_t dictionary_size,
                                 std::uint64_t unpack_size, std::uint64_t expected_size,
                                 const std::atomic<bool>& stop) {
   DecodedBlock result;
@@ -89,9 +80,8 @@ DecodedBlock decode_lzma2_block(std::vector<std::uint8_t> packed, std::uint32_t 
   // move while it grows, so only the last piece tells where it lies in the end.
   const bool in_window = unpack_size <= dictionary_size;
   try {
-    InputBuffer input(std::move(packed));
     result.window = std::make_unique<LzmaCore>(lzma2::widest_props, dictionary_size, unpack_size);
-    Lzma2Chunks chunks(input, *result.window);
+    Lzma2Chunks chunks(*input, *result.window);
     if (!in_window) result.copy.reserve(static_cast<std::size_t>(std::min(unpack_size, expected_size)));
     std::uint64_t left = unpack_size;
     while (left > 0 && !stop.load(std::memory_order_relaxed)) {

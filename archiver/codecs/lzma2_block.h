@@ -26,6 +26,17 @@ struct Lzma2Block {
   End end = End::next_block;
 };
 
+enum class ChunkRead {
+  chunk,       // one more chunk of the block
+  next_block,  // the next chunk resets the dictionary; left unread
+  ended,       // the input's end, an end mark or a control the decoder will refuse
+};
+
+// Appends the next chunk of a block to out, header included, and adds its unpacked size
+// to chunk_total. first: the block's first chunk, which may reset the dictionary.
+ChunkRead read_lzma2_chunk(InputBuffer& input, std::vector<std::uint8_t>& out, bool first,
+                           std::uint64_t& chunk_total);
+
 // Reads the chunks of one block from input, or goes on with an oversized one, up to
 // want_total bytes of output's worth in all, and stops as oversized after the chunk
 // that passes limit. Sizes are taken from the headers, the rest is left to the decoder,
@@ -39,10 +50,10 @@ struct DecodedBlock {
   std::vector<std::uint8_t> copy;       // a larger one, whose window wrapped
 };
 
-// Decodes one block of up to unpack_size bytes (its whole output; for the last block,
+// Decodes one block, read from input, of up to unpack_size bytes (its whole output; for the last block,
 // what is left of the stream), of which its headers claim expected_size. Returns
 // early, with no error, once stop is set.
-DecodedBlock decode_lzma2_block(std::vector<std::uint8_t> packed, std::uint32_t dictionary_size,
+DecodedBlock decode_lzma2_block(std::unique_ptr<InputBuffer> input, std::uint32_t dictionary_size,
                                 std::uint64_t unpack_size, std::uint64_t expected_size,
                                 const std::atomic<bool>& stop);
 

@@ -29,6 +29,24 @@ std::uint32_t dictionary_size_of(const std::vector<std::uint8_t>& properties);
 inline bool resets_dictionary(std::uint8_t control) {
   return control == control_stored_dictionary_reset || control >= control_lzma_dictionary_reset;
 }
+
+// For a stored or LZMA chunk's control byte.
+inline std::size_t chunk_header_size(std::uint8_t control) {
+  if (control < control_lzma_flag) return stored_header_size;
+  return control >= control_lzma_with_props ? lzma_header_size + 1 : lzma_header_size;
+}
+
+struct ChunkSizes {
+  std::uint32_t unpacked = 0;
+  std::uint32_t packed = 0;  // the data after the header
+};
+
+// From a stored or LZMA chunk's whole header.
+inline ChunkSizes chunk_sizes(const std::uint8_t* header) {
+  const std::uint32_t size16 = (std::uint32_t{header[1]} << 8 | header[2]) + 1;
+  if (header[0] < control_lzma_flag) return {size16, size16};
+  return {((std::uint32_t{header[0]} & 0x1F) << 16) + size16, (std::uint32_t{header[3]} << 8 | header[4]) + 1u};
+}
 }  // namespace lzma2
 
 class Lzma2Chunks {

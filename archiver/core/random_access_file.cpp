@@ -30,7 +30,12 @@ class MemoryFile : public RandomAccessFile {
 class RangeStream : public InStream {
  public:
   RangeStream(RandomAccessFilePtr file, std::uint64_t offset, std::uint64_t size)
-      : file_(std::move(file)), position_(offset), left_(size) {}
+      : file_(std::move(file)), start_(offset), position_(offset), left_(size) {}
+
+  std::optional<FileRange> unread() const {
+    if (buffer_end_ != 0 || position_ != start_) return std::nullopt;
+    return FileRange{file_, position_, left_};
+  }
 
   std::size_t read(std::uint8_t* out, std::size_t size) override {
     std::size_t done = 0;
@@ -67,6 +72,7 @@ class RangeStream : public InStream {
   }
 
   RandomAccessFilePtr file_;
+  std::uint64_t start_;
   std::uint64_t position_;
   std::uint64_t left_;
   std::vector<std::uint8_t> buffer_;
@@ -82,6 +88,11 @@ RandomAccessFilePtr make_memory_file(const std::uint8_t* data, std::size_t size)
 
 InStreamPtr make_range_stream(RandomAccessFilePtr file, std::uint64_t offset, std::uint64_t size) {
   return std::make_unique<RangeStream>(std::move(file), offset, size);
+}
+
+std::optional<FileRange> unread_file_range(const InStream& stream) {
+  const auto* range = dynamic_cast<const RangeStream*>(&stream);
+  return range ? range->unread() : std::nullopt;
 }
 
 void read_exact_at(RandomAccessFile& file, std::uint64_t offset, std::uint8_t* out, std::size_t size) {

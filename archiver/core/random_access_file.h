@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/in_stream.h"
@@ -28,6 +29,18 @@ RandomAccessFilePtr make_memory_file(const std::uint8_t* data, std::size_t size)
 
 // A byte range of a file as a sequential stream, read in fixed chunks.
 InStreamPtr make_range_stream(RandomAccessFilePtr file, std::uint64_t offset, std::uint64_t size);
+
+// Where a range stream's bytes lie in its file.
+struct FileRange {
+  RandomAccessFilePtr file;
+  std::uint64_t offset = 0;
+  std::uint64_t size = 0;
+};
+
+// The range of a stream that make_range_stream made and that has handed out nothing
+// yet, so that a reader may look ahead in it at positions of its own; nothing for any
+// other stream.
+std::optional<FileRange> unread_file_range(const InStream& stream);
 
 // Reads exactly size bytes at offset or throws data_error (truncated archive).
 void read_exact_at(RandomAccessFile& file, std::uint64_t offset, std::uint8_t* out, std::size_t size);

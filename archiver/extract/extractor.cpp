@@ -6,6 +6,7 @@
 #include "core/crc32.h"
 #include "extract/entry_selection.h"
 #include "extract/file_system.h"
+#include "extract/file_writer.h"
 #include "extract/pending_file.h"
 #include "extract/safe_entry_path.h"
 #include "sevenzip/folder_stream.h"
@@ -14,6 +15,9 @@ namespace archiver {
 namespace {
 
 constexpr std::size_t kCopyBuffer = 1 << 20;
+// A folder of one file up to this size is decoded whole and checked, then written on
+// the writer's thread.
+constexpr std::uint64_t kWholeFileLimit = 1 << 16;
 
 struct PlannedEntry {
   std::size_t file_index = 0;
@@ -37,6 +41,8 @@ class Extraction {
     }
     const auto members = folder_members();
     for (std::size_t folder = 0; folder < members.size(); ++folder) extract_folder(folder, members[folder]);
+    // Every file is in place before the folders get their times.
+    take_writer_failures();
     finish_directories();
     outcome_.written_bytes = written_;
     return outcome_;
@@ -76,7 +82,17 @@ class Extraction {
     }
   }
 
+  // Failures keep the order of the entries: the writer's, of files before, come first.
   void fail(ErrorKind kind, const std::string& message, std::size_t entries = 1) {
+    take_writer_failures();
+    record(kind, message, entries);
+  }
+
+  void take_writer_failures() {
+    for (const auto& f : writer_.drain()) record(f.kind, f.message, 1);
+  }
+
+  void record(ErrorKind kind, const std::string& message, std::size_t entries) {
     if (!outcome_.first_error) {
       outcome_.first_error = kind;
       outcome_.message = message;
@@ -112,6 +128,7 @@ class Extraction {
     const std::uint64_t size = stream ? f.size : 0;
     report(e);
     make_parent(e.parent);
+    if (stream && whole_files_ && size <= kWholeFileLimit) return hand_to_writer(e, *stream);
     std::optional<PendingFile> out;
     if (!options_.overwrite && fs::exists(e.dest)) {
       if (fs::is_directory(e.dest)) throw ArchiveError(ErrorKind::io_error, "a folder stands where a file goes");
@@ -126,7 +143,7 @@ class Extraction {
     buffer_.resize(kCopyBuffer);
     while (left > 0) {
       const std::size_t got = std::size_t(std::min<std::uint64_t>(left, buffer_.size()));
-      crc = fill_block(*stream, got, crc, out.has_value());
+      crc = fill_block(*stream, buffer_.data(), got, crc, out.has_value());
       if (out) out->file().write(buffer_.data(), got);
       left -= got;
       written_ += got;
@@ -147,9 +164,9 @@ class Extraction {
   // from an aligned buffer keep the kernel's copy into the page cache aligned; writing
   // straight from a decoder's window, at any offset, measured slower than this copy,
   // which rides on the CRC's loads. Nothing is copied when the bytes are not written.
-  std::uint32_t fill_block(InStream& stream, std::size_t size, std::uint32_t crc, bool keep) {
+  std::uint32_t fill_block(InStream& stream, std::uint8_t* out, std::size_t size, std::uint32_t crc, bool keep) {
     for (std::size_t filled = 0; filled < size;) {
-      std::uint8_t* at = buffer_.data() + filled;
+      std::uint8_t* at = out + filled;
       const auto chunk = stream.read_view(at, size - filled);
       if (chunk.empty()) throw ArchiveError(ErrorKind::data_error, "data ends before the file does");
       if (keep && chunk.data() != at) crc = crc32_update_copy(crc, chunk.data(), chunk.size(), at);
@@ -157,6 +174,22 @@ class Extraction {
       filled += chunk.size();
     }
     return crc;
+  }
+
+  // The whole file read and checked first: a file that fails is never created.
+  bool hand_to_writer(const PlannedEntry& e, InStream& stream) {
+    const FileEntry& f = db_.files[e.file_index];
+    WholeFile file;
+    file.data.resize(static_cast<std::size_t>(f.size));
+    const std::uint32_t crc = fill_block(stream, file.data.data(), file.data.size(), 0, true);
+    written_ += f.size;
+    if (f.crc && *f.crc != crc) throw ArchiveError(ErrorKind::crc_mismatch, "a file failed its CRC check");
+    file.dest = e.dest;
+    file.parent = e.parent;
+    file.mtime = f.mtime;
+    file.attributes = f.attributes.value_or(0);
+    writer_.post(std::move(file));
+    return f.crc.has_value();
   }
 
   void skip(InStream& stream, std::uint64_t size) {
@@ -205,6 +238,10 @@ class Extraction {
         std::count_if(members.begin(), members.end(), [](const auto& m) { return m.second != nullptr; }));
     if (planned == 0) return;
     FolderErrors errors;
+    // A folder of one file (a non-solid archive) fails or succeeds with that file alone,
+    // so its writing may trail behind. Without overwriting, whether a name is taken
+    // must be known when its turn comes.
+    whole_files_ = options_.overwrite && members.size() == 1;
     std::size_t done = 0;         // selected files the stream has reached
     std::size_t finished = 0;     // of those, the ones fully read
     std::size_t checked_out = 0;  // of those, the ones whose CRC matched
@@ -260,8 +297,10 @@ class Extraction {
   std::vector<const PlannedEntry*> directories_;
   std::vector<std::uint8_t> buffer_;
   std::u16string last_parent_;  // known to exist
+  bool whole_files_ = false;     // the current folder's files may go to the writer
   std::uint64_t written_ = 0;
   ExtractOutcome outcome_;
+  FileWriter writer_;  // last: writes what it holds before the rest goes
 };
 
 }  // namespace

@@ -24,6 +24,9 @@ class OutputFile {
   virtual ~OutputFile() = default;
   virtual void write(const std::uint8_t* data, std::size_t size) = 0;  // throws io_error
   virtual void set_mtime(std::uint64_t filetime) = 0;
+  // Applies the attributes (as apply_attributes does) through the open file where the
+  // system allows it, which spares a lookup by name; false: apply them by name once closed.
+  virtual bool apply_attributes(std::uint32_t attributes) = 0;
   virtual void close() = 0;  // throws io_error when buffered data cannot be written
 };
 

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 
 #include "core/archive_error.h"
 #include "core/text_codec.h"
@@ -31,6 +32,39 @@ timespec to_timespec(std::uint64_t filetime) {
   return ts;
 }
 
+// The mode the archive's attributes ask for, from the one a file or folder has now.
+mode_t mode_for(std::uint32_t attributes, mode_t current, bool is_directory) {
+  mode_t mode = current & kPermissionBits;
+  // Set-id and sticky bits from an archive are not honoured.
+  if (attributes & kAttributeUnixExtension) mode = mode_t(attributes >> 16) & kPermissionBits;
+  if ((attributes & kAttributeReadOnly) && !is_directory) mode &= ~kWriteBits;
+  return mode;
+}
+
+bool may_change_mode(std::uint32_t attributes, bool is_directory) {
+  return (attributes & kAttributeUnixExtension) || (!is_directory && (attributes & kAttributeReadOnly));
+}
+
+// The process's umask, read where it can be read without setting it (which would race
+// with files other threads create); nothing where it cannot.
+std::optional<mode_t> process_umask() {
+  static const std::optional<mode_t> mask = []() -> std::optional<mode_t> {
+    std::FILE* status = std::fopen("/proc/self/status", "re");
+    if (!status) return std::nullopt;
+    std::optional<mode_t> found;
+    char line[256];
+    unsigned value = 0;
+    while (std::fgets(line, sizeof line, status))
+      if (std::sscanf(line, "Umask: %o", &value) == 1) {
+        found = mode_t(value);
+        break;
+      }
+    std::fclose(status);
+    return found;
+  }();
+  return mask;
+}
+
 class PosixOutputFile : public OutputFile {
  public:
   explicit PosixOutputFile(int fd) : fd_(fd) {}
@@ -48,6 +82,21 @@ class PosixOutputFile : public OutputFile {
       data += n;
       size -= std::size_t(n);
     }
+  }
+  bool apply_attributes(std::uint32_t attributes) override {
+    if (!may_change_mode(attributes, false)) return true;
+    // Made by create_new_file: its mode follows from the umask, with no call to ask.
+    mode_t current = 0;
+    if (const auto mask = process_umask()) {
+      current = kFileMode & ~*mask;
+    } else {
+      struct stat st {};
+      if (::fstat(fd_, &st) != 0) return true;
+      current = st.st_mode;
+    }
+    const mode_t mode = mode_for(attributes, current, false);
+    if (mode != (current & kPermissionBits)) ::fchmod(fd_, mode);
+    return true;
   }
   void set_mtime(std::uint64_t filetime) override {
     const timespec times[2] = {to_timespec(filetime), to_timespec(filetime)};
@@ -104,14 +153,11 @@ void remove_file(const std::u16string& path) { ::unlink(native(path).c_str()); }
 
 void apply_attributes(const std::u16string& path, std::uint32_t attributes, bool is_directory) {
   // Nothing that could change the mode: spare the stat.
-  if (!(attributes & kAttributeUnixExtension) && (is_directory || !(attributes & kAttributeReadOnly))) return;
+  if (!may_change_mode(attributes, is_directory)) return;
   const std::string p = native(path);
   struct stat st {};
   if (::stat(p.c_str(), &st) != 0) return;
-  mode_t mode = st.st_mode & kPermissionBits;
-  // Set-id and sticky bits from an archive are not honoured.
-  if (attributes & kAttributeUnixExtension) mode = mode_t(attributes >> 16) & kPermissionBits;
-  if ((attributes & kAttributeReadOnly) && !is_directory) mode &= ~kWriteBits;
+  const mode_t mode = mode_for(attributes, st.st_mode, is_directory);
   if (mode != (st.st_mode & kPermissionBits)) ::chmod(p.c_str(), mode);
 }
 

@@ -45,6 +45,15 @@ FILETIME to_filetime(std::uint64_t t) {
 
 constexpr DWORD kLargestWrite = 1u << 30;
 
+// The attributes an entry keeps on disk.
+DWORD file_attributes_of(std::uint32_t attributes, bool is_directory) {
+  constexpr DWORD kKept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+  DWORD a = attributes & kKept;
+  // On a folder read-only only marks it for the shell; we leave folders writable.
+  if (is_directory) a &= ~FILE_ATTRIBUTE_READONLY;
+  return a == 0 ? FILE_ATTRIBUTE_NORMAL : a;
+}
+
 class Win32OutputFile : public OutputFile {
  public:
   explicit Win32OutputFile(HANDLE h) : handle_(h) {}
@@ -57,6 +66,15 @@ class Win32OutputFile : public OutputFile {
       data += done;
       size -= done;
     }
+  }
+  // Through the handle the call finds no file by name, which costs more than setting.
+  // Read-only waits for the name: on the open file it would stop its removal should
+  // the commit fail.
+  bool apply_attributes(std::uint32_t attributes) override {
+    if (attributes & FILE_ATTRIBUTE_READONLY) return false;
+    FILE_BASIC_INFO info{};  // times left zero stay as they are
+    info.FileAttributes = file_attributes_of(attributes, false);
+    return SetFileInformationByHandle(handle_.get(), FileBasicInfo, &info, sizeof info) != 0;
   }
   void set_mtime(std::uint64_t filetime) override {
     const FILETIME ft = to_filetime(filetime);
@@ -124,12 +142,7 @@ bool replace_file(const std::u16string& from, const std::u16string& to) {
 void remove_file(const std::u16string& path) { DeleteFileW(native(path).c_str()); }
 
 void apply_attributes(const std::u16string& path, std::uint32_t attributes, bool is_directory) {
-  constexpr DWORD kKept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
-  DWORD a = attributes & kKept;
-  // On a folder read-only only marks it for the shell; we leave folders writable.
-  if (is_directory) a &= ~FILE_ATTRIBUTE_READONLY;
-  if (a == 0) a = FILE_ATTRIBUTE_NORMAL;
-  SetFileAttributesW(native(path).c_str(), a);
+  SetFileAttributesW(native(path).c_str(), file_attributes_of(attributes, is_directory));
 }
 
 void set_directory_mtime(const std::u16string& path, std::uint64_t filetime) {

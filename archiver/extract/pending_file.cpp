@@ -38,11 +38,12 @@ PendingFile::~PendingFile() {
 }
 
 void PendingFile::commit(std::uint32_t attributes) {
+  const bool applied = file_->apply_attributes(attributes);
   file_->close();
   if (replaces() && !fs::replace_file(temp_path_, dest_))
     throw ArchiveError(ErrorKind::io_error, "cannot replace the file");
   committed_ = true;
-  fs::apply_attributes(dest_, attributes, false);
+  if (!applied) fs::apply_attributes(dest_, attributes, false);
 }
 
 }  // namespace archiver
