@@ -1,5 +1,7 @@
 #include "extract/pending_file.h"
 
+#include <atomic>
+
 #include "core/archive_error.h"
 
 namespace archiver {
@@ -23,7 +25,8 @@ PendingFile::PendingFile(const std::u16string& dest, const std::u16string& direc
   // many small ones.
   file_ = fs::create_new_file(dest_);
   if (file_) return;
-  static unsigned counter = 0;
+  // Shared with the small-file writer's thread.
+  static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < kMaxNameAttempts && !file_; ++attempt) {
     temp_path_ = directory + fs::kSeparator + u".~7z" + decimal(counter++) + u".tmp";
     file_ = fs::create_new_file(temp_path_);

@@ -8,6 +8,7 @@
 #include "platform/com_automation.h"
 #include "platform/environment.h"
 #include "platform/files.h"
+#include "platform/host_system.h"
 #include "platform/system_strings.h"
 
 namespace {
@@ -20,6 +21,11 @@ constexpr unsigned unpin_caption_id = 5387;
 }  // namespace
 
 void invoke_taskbar_pin_verb(const Text& folder, const Text& file_name, bool pin) {
+  // Wine's shell reads the item's ID list after freeing it when it lists the verbs
+  // (FolderItem.Verbs), which crashed the 32-bit installer whenever that memory had
+  // been reused; and it carries out no verb there (DoIt is not implemented), so
+  // nothing could be pinned anyway.
+  if (running_under_wine()) return;
   invoke_shell_verbs(folder, file_name, shell32_string(pin ? pin_caption_id : unpin_caption_id));
 }
 

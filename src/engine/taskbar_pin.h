@@ -4,7 +4,7 @@
 
 // Invokes every verb of folder\file_name whose caption is the shell's pin caption (or
 // the unpin caption when pin is false). Silent: a missing folder or file, or a shell
-// without that verb, leaves the taskbar unchanged.
+// without that verb, leaves the taskbar unchanged. Does nothing under Wine.
 void invoke_taskbar_pin_verb(const Text& folder, const Text& file_name, bool pin);
 
 // Invokes every verb of folder\file_name named caption, byte for byte (the "&" of the

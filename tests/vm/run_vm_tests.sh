@@ -34,9 +34,6 @@ started=$(date +%s)
 # packaged DLL calls, the background install read back in both registry views.
 # A case is a file, a file::test or a file::test[id]; add the road's line here, e.g.
 #   test_background_install.py::test_registry_in_both_views
-# The direct install (-jp) is left out for now: it passed 22 runs of 22 in the VM, also beside
-# CPU burners, yet in a whole fresh tier run it once more never showed a visible window and was
-# killed at its limit, leaving its work folder behind (under study).
 vm_e2e_cases=(
   test_startup_roads.py::test_startup_road[installer_with_resource]
   test_startup_roads.py::test_startup_road[installer_without_resource]
@@ -47,6 +44,7 @@ vm_e2e_cases=(
   test_startup_roads.py::test_startup_road[mode_word_in_capitals]
   test_startup_roads.py::test_startup_road[no_tail]
   test_startup_roads.py::test_startup_road[background_install]
+  test_startup_roads.py::test_startup_road[direct_install]
   test_startup_roads.py::test_startup_road[hide_end]
   test_startup_roads.py::test_preview_keeps_program_directory
   test_planted_libraries.py

@@ -149,5 +149,9 @@ run_e2e() {
 
 run_unit_tests
 run_e2e
+# What the programs of the e2e cases printed (Wine's report of a crash among it), for the
+# failures: the job disk goes when the VM does.
+(cd "$scratch" && find . -path './pytest-*' \( -name stderr -o -name stdout \) -size +0 -print0 |
+   tar --null -czf "$results/e2e-program-output.tgz" -T -) 2>/dev/null
 df -h / /tmp "$job" | sed 's/^/space: /'
 echo "inside: $(( $(date +%s) - started )) s"
