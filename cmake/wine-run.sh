@@ -37,8 +37,23 @@ REG
   [ -d "$template" ] || make_template
 ) 9>"$template.lock"
 
-prefix=$(mktemp -d "${TMPDIR:-/tmp}/lanzhou-wine.XXXXXX")
-cp -a "$template/." "$prefix/"
+# With SETUP_WINE_OVERLAY=1 (root, as in the test VM) the prefix is an overlay on the
+# template: under emulation a 700 MB copy per test costs more than most tests themselves.
+# Where the mount is refused, the copy is made as elsewhere.
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/lanzhou-wine.XXXXXX")
+prefix=$scratch
+overlaid=""
+if [ "${SETUP_WINE_OVERLAY:-}" = 1 ]; then
+  mkdir -p "$scratch/upper" "$scratch/work" "$scratch/prefix"
+  if mount -t overlay overlay \
+       -o "lowerdir=$template,upperdir=$scratch/upper,workdir=$scratch/work" "$scratch/prefix" 2>/dev/null; then
+    prefix=$scratch/prefix
+    overlaid=1
+  else
+    rm -rf "$scratch/upper" "$scratch/work" "$scratch/prefix"
+  fi
+fi
+[ -n "$overlaid" ] || cp -a "$template/." "$prefix/"
 export WINEPREFIX="$prefix"
 wineserver -p </dev/null >/dev/null 2>&1
 if [ -n "${SETUP_GTEST_XML_DIR:-}" ]; then
@@ -50,5 +65,6 @@ timeout "${SETUP_WINE_TIMEOUT:-600}" "$wine" "$@"
 rc=$?
 wineserver -k >/dev/null 2>&1
 wineserver -w >/dev/null 2>&1
-rm -rf "$prefix"
+[ -z "$overlaid" ] || umount "$prefix" 2>/dev/null || umount -l "$prefix" 2>/dev/null
+rm -rf "$scratch"
 exit $rc

@@ -8,24 +8,25 @@
 # The win64 build gives the x86_64 resource writer that the end-to-end cases' package
 # maker needs; without it only the unit tests run.
 # SETUP_VM_KEEP=1 keeps the job folder; results are copied to artifacts/vm/.
-# SETUP_VM_BUDGET_S sets the job's time budget inside the VM (default 600 s).
+# SETUP_VM_BUDGET_S sets the job's time budget inside the VM (default 3000 s / vCPUs: 750 s
+# on four, 1500 s on a two-core host's two; SETUP_VM_CPUS sets those, see image/boot_vm.sh).
 set -uo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 build=$(cd "${1:?usage: run_vm_tests.sh <win32 build dir> [<win64 build dir>]}" && pwd)
 tools_build=${2:+$(cd "$2" && pwd)}
-cache_root=${XDG_CACHE_HOME:-$HOME/.cache}/lanzhou-vm
 artifacts=$top/artifacts/vm
 # The tier's goal is 15 minutes on a fresh machine, image build included. The job inside
 # gets a budget and ends by it; the VM's own limit adds boot and power-off, so the host
 # kills qemu only when the VM itself is stuck.
-budget_s=${SETUP_VM_BUDGET_S:-600}
+host_cpus=$(nproc)
+vm_cpus=${SETUP_VM_CPUS:-$(( host_cpus < 4 ? host_cpus : 4 ))}
+export SETUP_VM_CPUS=$vm_cpus
+budget_s=${SETUP_VM_BUDGET_S:-$(( 3000 / vm_cpus ))}
 boot_margin_s=240
 scratch_mb=12288
 vm_limit_s=$((budget_s + boot_margin_s))
-stale_image_days=7
-stale_partial_min=180
 started=$(date +%s)
 
 # End-to-end cases that run in the VM on the i686 setup.exe: pytest node ids under
@@ -113,29 +114,11 @@ tar -C / --exclude='*.obj' --exclude='*.o' --exclude='*.a' --exclude='*.ninja' \
 size_mb=$(( $(du -sm "$job" | cut -f1) + scratch_mb ))
 mke2fs -q -t ext4 -d "$job" "$scratch/job.img" "${size_mb}M" >/dev/null || fail "the job disk could not be made"
 
-# The root image: reused when one of this recipe is cached, else built (one builder at a
-# time; a second run waits for it and then reuses its image).
-key=$("$here/image_key.sh")
-image=$cache_root/$key
-mkdir -p "$cache_root"
-exec 8>"$cache_root/$key.lock"
-flock 8
-if [ -f "$image/root.img" ]; then
-  echo "vm: reusing the cached image $image"
-else
-  echo "vm: building the image $image (several minutes)"
-  t0=$(date +%s)
-  "$here/image/build_image.sh" "$image" || fail "the VM image could not be built"
-  echo "vm: image built in $(( $(date +%s) - t0 )) s"
-fi
-flock -u 8
-touch "$image"  # its age says when it was last used
-# Images of other recipes unused for a while, and builds of them that were cut off.
-find "$cache_root" -mindepth 1 -maxdepth 1 -type d ! -name "$key" \
-  \( -name '*.partial' -mmin +"$stale_partial_min" -o ! -newermt "$stale_image_days days ago" \) \
-  -exec rm -rf {} + 2>/dev/null
+# The root image of this recipe, built now unless cached (or being built by ./run's early
+# start, which this waits for).
+image=$("$here/cached_image.sh") || fail "the VM image could not be built"
 
-echo "vm: booting (i686 unit tests: $(wc -l <"$job/units.txt"); e2e: ${e2e_cases[*]:-none})"
+echo "vm: booting with $vm_cpus vCPUs, budget $budget_s s (i686 unit tests: $(wc -l <"$job/units.txt"); e2e: ${e2e_cases[*]:-none})"
 t0=$(date +%s)
 "$here/image/boot_vm.sh" "$image" "$scratch/job.img" "$scratch/console.log" "$vm_limit_s" snapshot
 boot_rc=$?

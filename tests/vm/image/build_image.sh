@@ -54,7 +54,9 @@ in_root dpkg --add-architecture i386
 in_root apt-get update >"$partial/apt.log" 2>&1 || { tail -n 30 "$partial/apt.log" >&2; exit 1; }
 mapfile -t wanted < <(grep -vE '^\s*(#|$)' "$here/packages.txt")
 echo "vm image: installing ${#wanted[@]} packages"
-in_root apt-get install -y --no-install-recommends "${wanted[@]}" >>"$partial/apt.log" 2>&1 \
+# No fsync per unpacked file: a build cut off is thrown away whole anyway.
+in_root apt-get install -y --no-install-recommends -o Dpkg::Options::=--force-unsafe-io \
+  "${wanted[@]}" >>"$partial/apt.log" 2>&1 \
   || { tail -n 40 "$partial/apt.log" >&2; exit 1; }
 in_root apt-get clean
 

@@ -16,15 +16,22 @@ export PATH=/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d"
 wine32=/usr/lib/wine/wine
 unit_limit_s=600
-e2e_limit_s=900
 least_useful_s=20   # less time than this left: the test is not started
 kill_grace_s=10
-parallel_units=3
-e2e_shards=3
-e2e_time_scale=3   # emulated, and three sessions at once: windows show up to some 3 times slower
+# The host gives the VM as many vCPUs as it can spare (see run_vm_tests.sh). Most of a unit
+# test's time is Wine starting up, which leaves a vCPU idle now and then: one test more than
+# vCPUs keeps them busy; the e2e sessions draw windows and need a vCPU each.
+vcpus=$(nproc)
+parallel_units=$((vcpus + 1))
+e2e_shards=$(( vcpus < 3 ? vcpus : 3 ))
+# emulated, and several sessions at once: windows show up to some 3 times slower
+e2e_time_scale=3
 
 # shellcheck source=/dev/null
 . "$settings"
+# The e2e sessions run side by side to the end of the budget, which the host scales to the
+# vCPUs it gave.
+e2e_limit_s=$budget_s
 started=$(date +%s)
 deadline=$((started + ${budget_s:-1200}))
 mkdir -p "$results/units"
@@ -35,6 +42,9 @@ mkdir -p "$scratch/tmp"
 export TMPDIR=$scratch/tmp SETUP_E2E_CACHE=$scratch/e2e-cache
 cp -a "$job/tree/." /
 echo "copied the host files: $(( $(date +%s) - started )) s"
+# Unit tests take their prefixes as overlays on the image's template (cmake/wine-run.sh).
+modprobe overlay 2>/dev/null && export SETUP_WINE_OVERLAY=1
+echo "vCPUs: $vcpus, unit tests at once: $parallel_units, e2e sessions: $e2e_shards, prefixes: ${SETUP_WINE_OVERLAY:+overlays}"
 
 # The limit of the next test: its own, or what is left of the budget, whichever is less;
 # 0 when too little is left to start it.
