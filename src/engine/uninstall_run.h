@@ -3,14 +3,18 @@
 // removal.
 #include <cstdint>
 
+#include <vector>
+
+#include "engine/removal_lists.h"
 #include "platform/bytes.h"
 
 // Page 3, the record's lists read, the commands run, then remove_installed_product.
 void run_uninstall();
 
-// The uninstall-time command list of uninst.ini, each run before the next is read. At
+// The uninstall-time command list of uninst.ini, read whole and then run in order. At
 // most 999 entries, as many as the record holds; a larger count runs the first 999.
 void run_uninstall_commands();
+void run_uninstall_commands(const std::vector<UninstallCommand>& commands);
 
 // A key of [卸载时运行命令] of the install directory's uninst.ini; empty when absent.
 Text read_uninst_ini_run_setting(const Text& key);
