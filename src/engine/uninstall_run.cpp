@@ -7,10 +7,7 @@
 #include "engine/removal_record.h"
 #include "engine/uninstall_entries.h"
 #include "engine/uninstall_state.h"
-#include "package/counted_list.h"
-#include "package/package_texts.h"
 #include "package/true_text.h"
-#include "platform/ini_file.h"
 #include "platform/ui/property_numbers.h"
 #include "platform/ui/unit_property.h"
 #include "platform/ui/window_units.h"
@@ -22,15 +19,7 @@ namespace {
 // Out of the window, so the button cannot be clicked a second time.
 constexpr std::int64_t parked_left = 999;
 
-Text record_path() { return uninstall_directory() + record_file_suffix; }
-
 }  // namespace
-
-Text read_uninst_ini_run_setting(const Text& key) { return read_ini_value(record_path(), uninstall_run_section, key); }
-
-Text read_uninstall_shortcut_list(std::int32_t n) {
-  return read_ini_value(record_path(), record_section, numbered_key(record_key_shortcut, n));
-}
 
 void run_uninstall_commands() { run_uninstall_commands(read_removal_lists(uninstall_directory()).commands); }
 
