@@ -33,10 +33,12 @@ void walk_subdirectories(const Text& directory) {
   DirectorySearch search(base + all_entries);
   DirectoryEntry entry;
   while (search.next(entry)) {
-    // A name without GBK spelling cannot be named again; its directory stays.
-    if (!entry.is_directory || entry.name.empty() || is_dot_entry(entry.name)) continue;
+    // A name without GBK spelling cannot be named again; its directory stays. A link is
+    // neither entered nor listed: what it leads to is not the tree's, and removing it
+    // would follow it on a system that deletes through links (Wine).
+    if (!entry.is_directory || entry.is_link || entry.name.empty() || is_dot_entry(entry.name)) continue;
     const Text path = base + entry.name;
-    if (!entry.is_link) walk_subdirectories(path);
+    walk_subdirectories(path);
     directory_walk().result_list.push_back(path);
   }
 }

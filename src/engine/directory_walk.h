@@ -18,7 +18,8 @@ DirectoryWalk& directory_walk();
 std::int32_t list_subdirectories(const Text& root, TextArray& list);
 
 // The recursive step: appends the directories below directory, post-order. A junction
-// or directory link is listed but never entered, so the walk stays inside the tree.
+// or directory link is neither entered nor listed, so the walk stays inside the tree
+// and the directory that holds the link stays with it.
 void walk_subdirectories(const Text& directory);
 
 // True when the directory holds at least one entry that is not a directory.

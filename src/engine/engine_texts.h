@@ -39,6 +39,8 @@ inline const Text value_display_version = "DisplayVersion";
 inline const Text value_small_picture = "\xbd\xe7\xc3\xe6\xd0\xa1\xcd\xbc\xc6\xac";  // 界面小图片
 inline const Text value_big_picture = "\xbd\xe7\xc3\xe6\xb4\xf3\xcd\xbc\xc6\xac";  // 界面大图片
 inline const Text value_skin = "z\xc6\xa4\xb7\xf4";  // z皮肤
+// SHA-256 of the record's removal lists, written once the record is complete.
+inline const Text value_removal_digest = "RemovalListsSha256";
 
 // The registry list's sections and type words.
 inline const Text registry_list_count_section = "num";
@@ -111,6 +113,13 @@ inline const Text uninstall_done_status = "\xd0\xb6\xd4\xd8\xcd\xea\xb3\xc9\xa3\
 inline const Text deleting_file_status = "\xc9\xbe\xb3\xfd\xce\xc4\xbc\xfe: ";  // 删除文件: 
 inline const Text deleting_directory_status = "\xc9\xbe\xb3\xfd\xc4\xbf\xc2\xbc: ";  // 删除目录: 
 inline const Text deleting_registry_status = "\xc9\xbe\xb3\xfd\xd7\xa2\xb2\xe1\xcf\xee: ";  // 删除注册项: 
+// The page after a removal that left files in use, named by the first of them.
+inline const Text restart_removal_info = "\xd2\xd1\xcd\xea\xb3\xc9\xd0\xb6\xd4\xd8\xa3\xac\xb2\xbf\xb7\xd6\xce\xc4\xbc\xfe\xbd\xab\xd4\xda\xd6\xd8\xd0\xc2\xc6\xf4\xb6\xaf\xb5\xe7\xc4\xd4\xba\xf3\xc9\xbe\xb3\xfd\xa3\xba";  // 已完成卸载，部分文件将在重新启动电脑后删除：
+inline const Text files_in_use_info = "\xce\xb4\xc4\xdc\xcd\xea\xc8\xab\xd0\xb6\xd4\xd8\xa3\xac\xd2\xd4\xcf\xc2\xce\xc4\xbc\xfe\xd5\xfd\xd4\xda\xca\xb9\xd3\xc3\xa3\xba";  // 未能完全卸载，以下文件正在使用：
+inline const Text files_in_use_advice = "\xa3\xac\xc7\xeb\xb9\xd8\xb1\xd5\xba\xf3\xd4\xd9\xb4\xce\xd0\xb6\xd4\xd8";  // ，请关闭后再次卸载
+inline const Text uninstall_incomplete_status = "\xd0\xb6\xd4\xd8\xce\xb4\xcd\xea\xb3\xc9\xa3\xa1";  // 卸载未完成！
+// A record whose lists the uninstall key's digest no longer vouches for.
+inline const Text record_altered_status = "\xd0\xb6\xd4\xd8\xbc\xc7\xc2\xbc\xd2\xd1\xb1\xbb\xb8\xc4\xb6\xaf\xa3\xac\xc6\xe4\xd6\xd0\xcb\xf9\xc1\xd0\xb5\xc4\xcf\xee\xc4\xbf\xc3\xbb\xd3\xd0\xc9\xbe\xb3\xfd";  // 卸载记录已被改动，其中所列的项目没有删除
 inline const Text all_users_programs_folder = "ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\";
 inline const Text uninstall_registry_key = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 inline const Text program_extension = ".exe";

@@ -76,8 +76,13 @@ std::optional<Components> split_components(const Text& rest) {
 // The volume ("C:" or "\\SERVER\SHARE", folded) followed by the components; nullopt for
 // a path that is not full or that holds a refused component.
 std::optional<Components> full_path_components(const Text& path) {
-  if (path.size() >= 3 && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) &&
-      path[1] == ':' && is_separator(path[2])) {
+  const bool drive_letter = path.size() >= 2 &&
+                            ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) &&
+                            path[1] == ':';
+  // "D:" is how a drive root reads once its backslash is stripped, as an install
+  // directory's is.
+  if (drive_letter && path.size() == 2) return Components{Text{fold_ascii(path[0]), ':'}};
+  if (drive_letter && is_separator(path[2])) {
     std::optional<Components> rest = split_components(path.substr(3));
     if (!rest) return std::nullopt;
     rest->insert(rest->begin(), Text{fold_ascii(path[0]), ':'});
@@ -120,6 +125,12 @@ bool lies_inside_directory(const Text& path, const Text& directory) {
   for (std::size_t i = 0; i < outer->size(); ++i)
     if ((*inner)[i] != (*outer)[i]) return false;
   return true;
+}
+
+bool same_full_path(const Text& a, const Text& b) {
+  const std::optional<Components> first = full_path_components(a);
+  const std::optional<Components> second = full_path_components(b);
+  return first && second && *first == *second;
 }
 
 bool is_shortcut_file_path(const Text& path) {

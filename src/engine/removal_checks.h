@@ -17,7 +17,11 @@ bool is_plain_file_name(const Text& name);
 // dots and blanks of a component dropped) and compared component by component with
 // ASCII letters folded. A ".." component, a colon behind the drive (a stream), a
 // component of dots and blanks only, and the "\\?\" and "\\.\" forms are refused.
+// A directory "D:" (a drive root without its backslash) stands for "D:\".
 bool lies_inside_directory(const Text& path, const Text& directory);
+
+// True when both full paths name the same place by the rules of lies_inside_directory.
+bool same_full_path(const Text& a, const Text& b);
 
 // A shortcut file: the path ends in ".lnk" (in any letter case).
 bool is_shortcut_file_path(const Text& path);

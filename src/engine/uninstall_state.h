@@ -1,5 +1,9 @@
 #pragma once
 // The process-wide state of an uninstall run, from the uninstaller's start to its end.
+#include <vector>
+
+#include "engine/record_trust.h"
+#include "engine/removal_lists.h"
 #include "platform/text.h"
 
 struct UninstallState {
@@ -11,6 +15,10 @@ struct UninstallState {
   TextArray file_lines;      // section 卸载路径 of uninst.ini
   TextArray registry_lines;  // section 卸载注册表
   TextArray shortcut_paths;  // from the 快捷方式n keys
+  std::vector<UninstallCommand> commands;  // section 卸载时运行命令
+  // What the uninstall key says of these lists; the removal acts on them only as far
+  // as it allows.
+  RecordStanding standing;
 };
 
 UninstallState& uninstall_state();

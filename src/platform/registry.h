@@ -74,3 +74,9 @@ bool set_registry_value(const RegistryKey& key, const Text& value_name, std::uin
 // the whole path names goes with all it holds, unless it is a root or a key right below
 // one (is_deletable_registry_key). True when something was deleted.
 bool delete_registry_item(int root, const Text& path);
+
+// Its two halves, for a caller that decides between them: the value alone (true when it
+// was deleted), and the key with all it holds (refused for a root and a key right below
+// one; true when the key was deleted).
+bool delete_registry_value(int root, const Text& path);
+bool delete_registry_key_tree(int root, const Text& key_path);

@@ -12,6 +12,10 @@ constexpr int special_folder_temp = 11;     // the temporary folder
 // system gives no path.
 Text special_folder_path(int folder_id);
 
+// The start-menu folder (the one that holds the programs folder) of the user, or of all
+// users, ending in "\"; empty when the system gives none.
+Text start_menu_folder(bool all_users);
+
 // A fresh name in folder (hex digits followed by ".tmp"), as GetTempFileName makes it;
 // the file it reserves is removed again so the name can become a directory. Full path,
 // no trailing backslash; empty on failure.

@@ -90,7 +90,9 @@ the GBK bytes, lower-case hex), read_shell_link(path, code_page="cp1252") / pars
 LocalBasePath, else the item list's long names, else the ANSI LocalBasePath: Wine writes
 Chinese only into the item list; ShellLinkError for damaged bytes), pixel(png, x, y) -> (r, g, b),
 near(colour, wanted, tolerance=16), window_origin(display, window) -> (x, y) on the screen, WineTrace,
-the constants (SAMPLE_PRODUCT, CONFIG_RESOURCE_TYPE, ...).
+uninstall_as_a_user(start_setup, install_dir, window_class, caption, gone=None) -> (problems,
+screenshots): uninst.exe started as a user starts it, 立即卸载 clicked, the completion and the done
+button awaited; the constants (SAMPLE_PRODUCT, CONFIG_RESOURCE_TYPE, ...).
 
 WineTrace (run_setup(..., trace=True)): WINEDEBUG=+pid,+file of the program's own process, for
 what exists only during a run: .temp_folder(), .directories_made_in(folder),
@@ -116,6 +118,7 @@ from e2e_helpers.settings import (ARTIFACTS, BUILT_LIBRARY, CONFIG_RESOURCE_ID, 
 from e2e_helpers.shell_links import ShellLink, ShellLinkError, parse_shell_link, read_shell_link
 from e2e_helpers.screen_pixels import near, pixel, window_origin
 from e2e_helpers.setup_run import Package, RunResult, SetupRun, artifact_name
+from e2e_helpers.uninstall_run import uninstall_as_a_user
 from e2e_helpers.wine_prefix import TemplateError, WinePrefix, claim_prefix_slot, prefix_template as _template
 from e2e_helpers.wine_trace import WineTrace, debugstr_a, decode_debugstr
 from e2e_helpers.x_display import Display, MapWatch, start_xvfb, stop_xvfb
@@ -125,7 +128,8 @@ __all__ = [
     "RunResult", "SetupRun", "WinePrefix", "WineTrace", "changed_files", "copy_tree_changes",
     "debugstr_a", "decode_debugstr", "from_gbk", "gbk", "parse_ini_gbk", "parse_reg_export",
     "read_uninst_ini", "write_gbk_ini", "install_password_digest", "ShellLink", "ShellLinkError",
-    "parse_shell_link", "read_shell_link", "near", "pixel", "window_origin", "CONFIG_RESOURCE_ID", "CONFIG_RESOURCE_TYPE", "REPO",
+    "parse_shell_link", "read_shell_link", "near", "pixel", "window_origin", "uninstall_as_a_user",
+    "CONFIG_RESOURCE_ID", "CONFIG_RESOURCE_TYPE", "REPO",
     "SAMPLE_PRODUCT", "SAMPLE_VERSION", "SAMPLE_DATA_INI", "SAMPLE_PAYLOAD_TEXT", "WINE",
 ]
 

@@ -6,13 +6,13 @@ user added. A hostile uninst.ini removes nothing outside the product.
 Places are window-relative: the page units lie in a holder at (0, 264)."""
 
 import subprocess
-import time
 
 import pytest
 
-from conftest import REPO, SAMPLE_PRODUCT, SAMPLE_VERSION, gbk, near, pixel, window_origin
+from conftest import (REPO, SAMPLE_DATA_INI, SAMPLE_PRODUCT, SAMPLE_VERSION, gbk, near, pixel,
+                      uninstall_as_a_user, write_gbk_ini)
 from e2e_helpers.settings import HKLM_SOFTWARE
-from e2e_helpers.polling import wait_until
+from e2e_helpers.uninstall_run import INSTALL_BUTTON
 
 MAKE_SKIN = REPO / "tools" / "sample_skin" / "make_sample_skin.py"
 INSTALL_DIR = "C:\\Program Files\\" + SAMPLE_PRODUCT
@@ -22,13 +22,17 @@ RECORD_SECTION = "墨砾软件卸载配置"
 FILE_LIST_SECTION = gbk("卸载路径")
 
 SKIN_NORMAL = (32, 160, 96)     # the sample skin's install button, flat so a pixel tells it
-PLAIN_BUTTON = (30, 136, 229)   # the unskinned button look
-INSTALL_BUTTON = (200, 330)     # inside 一_按钮_立即安装, left of its caption
-DONE_BUTTON = (470, 390)        # inside 卸载完成按钮, left of its caption
 RELAUNCH_WAIT_S = 30
-REMOVAL_WAIT_S = 60
-COMPLETION_WAIT_S = 15
-PAINT_WAIT_S = 1.0
+# A shortcut of the package's own in the programs folder, removed with the product.
+LISTED_SHORTCUT = "E2E示例文档"
+SHORTCUT_LIST = f"""
+[新建快捷方式参数]
+欲运行的次数=1
+参数快捷方式名1={LISTED_SHORTCUT}
+参数文件名1=hello.txt
+参数生成位置1=%MenuDir%
+参数是否卸载1=真
+"""
 
 
 def named_section_bytes(name: bytes, content: bytes) -> bytes:
@@ -47,9 +51,12 @@ def registry_list(entries) -> bytes:
 
 @pytest.fixture
 def installed(sample_folders, make_package, run_setup, wine_prefix):
-    """The sample product with a nested payload, the sample skin and a registry list,
-    installed with -hp; gives the install directory (a Path in the prefix)."""
+    """The sample product with a nested payload, the sample skin, a registry list and a
+    shortcut in the programs folder, installed with -hp; gives the install directory (a
+    Path in the prefix)."""
     config, payload = sample_folders
+    write_gbk_ini(config / "data.ini", SAMPLE_DATA_INI + SHORTCUT_LIST)
+    write_gbk_ini(config / "variable.ini", "[%MenuDir%]\n")
     (payload / "文档" / "深层").mkdir(parents=True)
     (payload / "文档" / "深层" / "说明.txt").write_bytes("说明\r\n".encode("gbk"))
     (payload / "bin").mkdir()
@@ -84,52 +91,6 @@ def add_to_record(install_dir, keys: dict, extra_file_lines=(), product_name=Non
     record_path.write_bytes(record)
 
 
-def uninstall_as_a_user(start_setup, install_dir, window_class, caption):
-    """Starts uninst.exe without arguments, finds the relaunched copy's window, checks its
-    caption, clicks 立即卸载, waits for the completion and clicks the done button. Gives the
-    problems found and the two screenshots."""
-    problems = []
-    first = start_setup(install_dir / "uninst.exe")
-    display = first.display
-    shown_by_first = False
-    deadline = time.monotonic() + RELAUNCH_WAIT_S
-    while first.running() and time.monotonic() < deadline:
-        shown_by_first = shown_by_first or bool(first.windows())
-        time.sleep(0.05)
-    code = first.wait_end(1)
-    if code != 0:
-        return [f"uninst.exe ended with {code}, expected 0 right after the relaunch"], {}
-    if shown_by_first:
-        problems.append("uninst.exe itself showed a window")
-    windows = []
-    wait_until(lambda: windows.extend(display.visible_windows(window_class)) or windows, RELAUNCH_WAIT_S)
-    if not windows:
-        return problems + [f"no window of the relaunched copy ({window_class})"], {}
-    window = windows[0]
-    time.sleep(PAINT_WAIT_S)
-    left, top = window_origin(display, window)
-    shots = {"page": first.screenshot("uninstall page"), "origin": (left, top)}
-    shown_caption = display.window_name(window)
-    if shown_caption != caption:
-        problems.append(f"the copy's caption is {shown_caption!r}, expected {caption!r}")
-
-    first.click(*INSTALL_BUTTON, window=window)
-    if not wait_until(lambda: not (install_dir / "hello.txt").exists(), REMOVAL_WAIT_S):
-        return problems + ["hello.txt still there after clicking 立即卸载"], shots
-    # The completion follows the last file within moments; the screen shows it once painted.
-    def done_button_shown():
-        shots["done"] = first.screenshot("uninstall complete")
-        return near(pixel(shots["done"], left + DONE_BUTTON[0], top + DONE_BUTTON[1]), PLAIN_BUTTON)
-
-    if not wait_until(done_button_shown, COMPLETION_WAIT_S):
-        done_colour = pixel(shots["done"], left + DONE_BUTTON[0], top + DONE_BUTTON[1])
-        problems.append(f"no done button at {DONE_BUTTON}: {done_colour}")
-    first.click(*DONE_BUTTON, window=window)
-    if not wait_until(lambda: window not in display.visible_windows(window_class), 10):
-        problems.append("the copy's window stays after the done button")
-    return problems, shots
-
-
 @pytest.mark.display
 def test_whole_product_life(installed, start_setup, wine_prefix, reg_export):
     install_dir = installed
@@ -151,12 +112,16 @@ def test_whole_product_life(installed, start_setup, wine_prefix, reg_export):
         if not shortcut.exists():
             shortcut.parent.mkdir(parents=True, exist_ok=True)
             shortcut.write_bytes(b"L")
+    # The start-menu folder with the uninstaller's shortcut, as a ticked start-menu box
+    # leaves it; holding only the install's own, it goes.
     programs = wine_prefix.unix_path(f"{roaming}\\Microsoft\\Windows\\Start Menu\\Programs")
     (programs / SAMPLE_PRODUCT).mkdir(parents=True, exist_ok=True)
-    (programs / SAMPLE_PRODUCT / "卸载.lnk").write_bytes(b"L")
-    listed_shortcut = programs / "E2E示例文档.lnk"
-    listed_shortcut.write_bytes(b"L")
-    add_to_record(install_dir, {"快捷方式个数": "1", "快捷方式1": wine_prefix.windows_path(listed_shortcut) + "，"})
+    (programs / SAMPLE_PRODUCT / f"{SAMPLE_PRODUCT} 卸载程序.lnk").write_bytes(b"L")
+    # The record lists the package's shortcut, made by the install (the record itself is
+    # never edited here: an edited record is not the install's any more).
+    listed_shortcut = programs / f"{LISTED_SHORTCUT}.lnk"
+    if not listed_shortcut.exists():
+        listed_shortcut.write_bytes(b"L")
     if reg_export(UNINSTALL_KEY) is None:
         pytest.fail("the install wrote no uninstall key")
 

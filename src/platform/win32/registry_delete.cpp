@@ -16,7 +16,11 @@ bool convert(const Text& text, std::wstring& wide) {
   return text.empty() || !wide.empty();
 }
 
-bool delete_value(HKEY root, const Text& path) {
+}  // namespace
+
+bool delete_registry_value(int root, const Text& path) {
+  const HKEY root_handle = registry_root_key(root);
+  if (!root_handle) return false;
   const std::int64_t split = find_last_single_byte(path, '\\');
   const Text key_path = split == not_found ? Text() : path.substr(0, static_cast<std::size_t>(split - 1));
   const Text value_name = split == not_found ? path : path.substr(static_cast<std::size_t>(split));
@@ -24,19 +28,19 @@ bool delete_value(HKEY root, const Text& path) {
   std::wstring wide_name;
   if (!convert(key_path, wide_key) || !convert(value_name, wide_name)) return false;
   HKEY opened = nullptr;
-  if (RegOpenKeyExW(root, wide_key.c_str(), 0, KEY_SET_VALUE, &opened) != ERROR_SUCCESS) return false;
+  if (RegOpenKeyExW(root_handle, wide_key.c_str(), 0, KEY_SET_VALUE, &opened) != ERROR_SUCCESS) return false;
   const UniqueRegistryKey key(opened);
   return RegDeleteValueW(key.get(), wide_name.c_str()) == ERROR_SUCCESS;
 }
 
-}  // namespace
-
-bool delete_registry_item(int root, const Text& path) {
+bool delete_registry_key_tree(int root, const Text& key_path) {
   const HKEY root_handle = registry_root_key(root);
-  if (!root_handle) return false;
-  if (delete_value(root_handle, path)) return true;
-  if (!is_deletable_registry_key(path)) return false;
-  const std::wstring wide_path = gbk_to_wide(path);
+  if (!root_handle || !is_deletable_registry_key(key_path)) return false;
+  const std::wstring wide_path = gbk_to_wide(key_path);
   if (wide_path.empty()) return false;
   return RegDeleteTreeW(root_handle, wide_path.c_str()) == ERROR_SUCCESS;
+}
+
+bool delete_registry_item(int root, const Text& path) {
+  return delete_registry_value(root, path) || delete_registry_key_tree(root, path);
 }

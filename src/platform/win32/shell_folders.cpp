@@ -83,6 +83,10 @@ Text special_folder_path(int folder_id) {
   }
 }
 
+Text start_menu_folder(bool all_users) {
+  return gbk_folder(with_backslash(shell_folder(all_users ? CSIDL_COMMON_STARTMENU : CSIDL_STARTMENU)));
+}
+
 Text temp_file_name(const Text& folder) {
   const std::wstring wide_folder = gbk_to_wide(folder);
   if (wide_folder.empty()) return {};

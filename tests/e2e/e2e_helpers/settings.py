@@ -16,6 +16,7 @@ SETUP_EXE = BUILD / "src" / "app" / "setup.exe"
 BUILT_LIBRARY = BUILD / "archiver" / "command" / "7-zip32.dll"
 RESOURCE_WRITER = TOOLS_BUILD / "tools" / "resource_writer" / "resource_writer.exe"
 SHELL_LINK_WRITER = BUILD / "tools" / "shell_link_writer" / "shell_link_writer.exe"
+FILE_HOLDER = BUILD / "tools" / "file_holder" / "file_holder.exe"
 MAKE_PACKAGE = REPO / "tools" / "package_maker" / "make_package.sh"
 SAMPLE_ICON = REPO / "samples" / "config" / "setup.ico"
 

@@ -34,6 +34,11 @@ const InsideCase inside_cases[] = {
     {"C:\\Program Files\\App\\a.txt", "", false},
     {"", "C:\\Program Files\\App", false},
     {"C:\\a.txt", "C:\\", true},  // a drive root holds everything on its drive
+    {"D:\\a.txt", "D:", true},     // as an install directory reads once stripped
+    {"d:\\sub\\b.txt", "D:", true},
+    {"D:a.txt", "D:", false},        // relative to the drive's current directory
+    {"D:", "D:", false},
+    {"E:\\a.txt", "D:", false},
     // 赂 (C2 5C): its trail byte is no separator, so "赂\x" is one component.
     {"C:\\App\\\xc2\x5cx", "C:\\App\\\xc2", false},
     {"C:\\App\\\xc2\x5c\\x", "C:\\App\\\xc2\x5c", true},
@@ -44,6 +49,16 @@ TEST(RemovalChecks, PathsInsideTheInstallDirectory) {
     SCOPED_TRACE(std::string(c.path) + " in " + c.directory);
     EXPECT_EQ(lies_inside_directory(c.path, c.directory), c.inside);
   }
+}
+
+TEST(RemovalChecks, SameFullPaths) {
+  EXPECT_TRUE(same_full_path("C:\\Program Files\\App\\uninst.exe", "c:\\program files\\app\\UNINST.EXE"));
+  EXPECT_TRUE(same_full_path("C:\\App\\.\\uninst.exe", "C:/App/uninst.exe"));
+  EXPECT_TRUE(same_full_path("D:\\uninst.exe", "D:\\uninst.exe"));
+  EXPECT_FALSE(same_full_path("C:\\App\\uninst.exe", "C:\\App2\\uninst.exe"));
+  EXPECT_FALSE(same_full_path("C:\\App\\sub\\..\\uninst.exe", "C:\\App\\uninst.exe"));  // ".." refused
+  EXPECT_FALSE(same_full_path("", ""));
+  EXPECT_FALSE(same_full_path("uninst.exe", "uninst.exe"));  // relative
 }
 
 TEST(RemovalChecks, PlainFileNames) {

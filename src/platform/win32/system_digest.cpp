@@ -1,19 +1,18 @@
-// The digest comes from the system's cryptography (CNG), never from code of our own.
+// The digests come from the system's cryptography (CNG), never from code of our own.
 #include <windows.h>
 #include <bcrypt.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/digest.h"
 
 namespace {
 
-constexpr ULONG md5_length = 16;
-
 class AlgorithmHandle {
  public:
-  AlgorithmHandle() {
-    if (BCryptOpenAlgorithmProvider(&handle_, BCRYPT_MD5_ALGORITHM, nullptr, 0) < 0) handle_ = nullptr;
+  explicit AlgorithmHandle(LPCWSTR algorithm) {
+    if (BCryptOpenAlgorithmProvider(&handle_, algorithm, nullptr, 0) < 0) handle_ = nullptr;
   }
   ~AlgorithmHandle() {
     if (handle_) BCryptCloseAlgorithmProvider(handle_, 0);
@@ -42,10 +41,8 @@ class HashHandle {
   BCRYPT_HASH_HANDLE handle_ = nullptr;
 };
 
-}  // namespace
-
-Text md5_hex_digest(const Bytes& data) {
-  const AlgorithmHandle algorithm;
+Text hex_digest(LPCWSTR algorithm_name, ULONG digest_length, const Bytes& data) {
+  const AlgorithmHandle algorithm(algorithm_name);
   if (!algorithm.get()) return {};
   const HashHandle hash(algorithm.get());
   if (!hash.get()) return {};
@@ -55,8 +52,8 @@ Text md5_hex_digest(const Bytes& data) {
     const ULONG length = static_cast<ULONG>(std::min(chunk, data.size() - at));
     if (BCryptHashData(hash.get(), const_cast<PUCHAR>(data.data() + at), length, 0) < 0) return {};
   }
-  UCHAR digest[md5_length];
-  if (BCryptFinishHash(hash.get(), digest, md5_length, 0) < 0) return {};
+  std::vector<UCHAR> digest(digest_length);
+  if (BCryptFinishHash(hash.get(), digest.data(), digest_length, 0) < 0) return {};
   static const char hex[] = "0123456789abcdef";
   Text text;
   for (UCHAR byte : digest) {
@@ -65,3 +62,12 @@ Text md5_hex_digest(const Bytes& data) {
   }
   return text;
 }
+
+constexpr ULONG md5_length = 16;
+constexpr ULONG sha256_length = 32;
+
+}  // namespace
+
+Text md5_hex_digest(const Bytes& data) { return hex_digest(BCRYPT_MD5_ALGORITHM, md5_length, data); }
+
+Text sha256_hex_digest(const Bytes& data) { return hex_digest(BCRYPT_SHA256_ALGORITHM, sha256_length, data); }
