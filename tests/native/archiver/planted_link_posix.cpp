@@ -1,0 +1,12 @@
+#include "planted_link.h"
+
+namespace archiver_test {
+
+bool plant_link(const std::filesystem::path& link, const std::filesystem::path& target, bool directory) {
+  std::error_code ec;
+  if (directory) std::filesystem::create_directory_symlink(target, link, ec);
+  else std::filesystem::create_symlink(target, link, ec);
+  return !ec;
+}
+
+}  // namespace archiver_test
