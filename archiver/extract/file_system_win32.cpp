@@ -1,4 +1,8 @@
 #include <windows.h>
+#include <winternl.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "core/archive_error.h"
 #include "extract/file_system.h"
@@ -101,24 +105,29 @@ bool is_name_surrogate(const std::u16string& path) {
   return entry.dwReserved0 == 0 || IsReparseTagNameSurrogate(entry.dwReserved0);
 }
 
-// The path the system resolves the name to, links followed; empty when it cannot.
+// The system's own name of what the path opens, links followed; empty when it cannot
+// be had. Asked of ntdll: GetFinalPathNameByHandleW gives up beyond MAX_PATH under Wine.
 std::wstring final_path(const std::wstring& path) {
+  using QueryObject = LONG(NTAPI*)(HANDLE, OBJECT_INFORMATION_CLASS, PVOID, ULONG, PULONG);
+  static const auto query_object = reinterpret_cast<QueryObject>(
+      reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryObject")));
+  if (query_object == nullptr) return {};
   Handle h(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   if (!h.valid()) return {};
-  std::wstring buffer(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetFinalPathNameByHandleW(h.get(), buffer.data(), DWORD(buffer.size()), FILE_NAME_NORMALIZED);
-    if (length == 0) return {};
-    if (length < buffer.size()) {
-      buffer.resize(length);
-      return buffer;
+  std::vector<unsigned char> buffer(sizeof(OBJECT_NAME_INFORMATION) + 2 * MAX_PATH * sizeof(wchar_t));
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    ULONG needed = 0;
+    if (query_object(h.get(), ObjectNameInformation, buffer.data(), ULONG(buffer.size()), &needed) >= 0) {
+      const auto* name = reinterpret_cast<const OBJECT_NAME_INFORMATION*>(buffer.data());
+      return std::wstring(name->Name.Buffer, name->Name.Length / sizeof(wchar_t));
     }
-    buffer.resize(length + 1);
+    buffer.resize(std::max<std::size_t>(needed, buffer.size() * 2));
   }
+  return {};
 }
 
-std::wstring folder_of(const std::wstring& path) { return path.substr(0, path.find_last_of(L'\') + 1); }
+std::wstring folder_of(const std::wstring& path) { return path.substr(0, path.find_last_of(L'\\') + 1); }
 
 // Whether the name is the entry itself in the folder that holds the sibling, a file
 // this run made, rather than a link the system does not show as one.
@@ -126,7 +135,7 @@ bool stands_beside(const std::wstring& name, const std::wstring& sibling) {
   const std::wstring resolved = final_path(name);
   const std::wstring folder = folder_of(final_path(sibling));
   if (resolved.empty() || folder.empty()) return false;
-  const std::wstring expected = folder + name.substr(name.find_last_of(L'\') + 1);
+  const std::wstring expected = folder + name.substr(name.find_last_of(L'\\') + 1);
   return CompareStringOrdinal(resolved.c_str(), int(resolved.size()), expected.c_str(), int(expected.size()), TRUE) ==
          CSTR_EQUAL;
 }

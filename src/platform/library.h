@@ -14,8 +14,8 @@ using LibraryHandle = std::uintptr_t;  // 0: not loaded
 // not in the current directory). False where the system cannot do that.
 bool limit_library_search_to_system32();
 
-// Loads the library at full_path (absolute) only if the file's bytes are exactly
-// expected. The file is held open without write sharing from the check until it is
+// Loads the library at full_path (absolute) only if the name is the file itself (no
+// link) and the file's bytes are exactly expected. The file is held open without write sharing from the check until it is
 // mapped, so it cannot be swapped in between. Never searches the library path; the
 // library's own dependencies come from System32 only. 0 on any failure.
 LibraryHandle load_verified_library(const Text& full_path, const std::uint8_t* expected,

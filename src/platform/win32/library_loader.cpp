@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/library.h"
+#include "platform/win32/full_path.h"
 #include "platform/win32/gbk_conversion.h"
 #include "platform/win32/unique_handle.h"
 
@@ -62,6 +63,8 @@ LibraryHandle load_verified_library(const Text& full_path, const std::uint8_t* e
   const UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                      FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return 0;
+  // Held, the file cannot be renamed away; a link under the name is never followed.
+  if (!is_entry_itself(path)) return 0;
   if (!file_content_is(file.get(), expected, expected_size)) return 0;
   return reinterpret_cast<LibraryHandle>(load_with_system32_dependencies(path));
 }

@@ -9,4 +9,9 @@ bool plant_link(const std::filesystem::path& link, const std::filesystem::path& 
   return !ec;
 }
 
+void remove_planted_link(const std::filesystem::path& link) {
+  std::error_code ec;
+  std::filesystem::remove(link, ec);
+}
+
 }  // namespace archiver_test

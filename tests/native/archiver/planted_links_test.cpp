@@ -25,6 +25,7 @@ struct LinkCase {
   std::vector<HandEntry> entries;
   bool refused;              // the run fails and names the link
   const char* written_file;  // below the target: must hold "new" afterwards (empty: none)
+  bool read_only_canary = false;
 };
 
 const LinkCase kCases[] = {
@@ -43,6 +44,10 @@ const LinkCase kCases[] = {
     {"file_link_under_a_file_name", "hello.txt", false,
      {{u"hello.txt", "new", false, false, 0}, {u"after.txt", "after", false, false, 0}}, false, "hello.txt"},
     {"file_link_under_a_lone_file", "hello.txt", false, {{u"hello.txt", "new", false, false, 0}}, false, "hello.txt"},
+    // The rename over a read-only file is refused on Windows; its attributes are then
+    // cleared only on the file itself, never on what a link leads to.
+    {"file_link_to_a_read_only_file", "hello.txt", false,
+     {{u"hello.txt", "new", false, false, 0}, {u"after.txt", "after", false, false, 0}}, false, "hello.txt", true},
 };
 
 void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
@@ -63,7 +68,11 @@ TEST_P(PlantedLink, NothingIsWrittenThroughIt) {
   const fs::path outside = dir / "outside";
   write_file(outside / "tool.dll", kCanary);
   write_file(outside / "canary.txt", kCanary);
+  if (c.read_only_canary)
+    fs::permissions(outside / "canary.txt", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
   const auto outside_before = files_below(outside);
+  const auto canary_permissions = fs::status(outside / "canary.txt").permissions();
   const fs::path out = dir / "out";
   const fs::path link = dir / ("out/" + std::string(c.link));
   fs::create_directories(link.parent_path());
@@ -77,6 +86,7 @@ TEST_P(PlantedLink, NothingIsWrittenThroughIt) {
                               sizeof message);
 
   EXPECT_EQ(files_below(outside), outside_before) << "written through the link";
+  EXPECT_EQ(fs::status(outside / "canary.txt").permissions(), canary_permissions) << "changed through the link";
   if (c.refused) {
     EXPECT_NE(0, result);
     EXPECT_NE(std::string(message).find("link"), std::string::npos) << message;
