@@ -7,6 +7,7 @@
 #include "engine/install_password_prompt.h"
 #include "engine/install_picture.h"
 #include "engine/installed_file_list.h"
+#include "engine/product_run.h"
 #include "engine/registry_list.h"
 #include "engine/shortcuts.h"
 #include "engine/uninstall_record.h"
@@ -98,6 +99,9 @@ void handle_install_now_click() {
     return;
   }
   if (is_preview_only(state)) end_program();
+  // Held until the record is complete; a background run that ends here lets go as it ends.
+  const ProductRun run(settings.product_name, state.install_mode == install_mode_background);
+  if (run.refused()) return;
 
   Text archive_password;
   if (!ask_install_password(archive_password)) return;

@@ -2,6 +2,7 @@
 
 #include "engine/command_runner.h"
 #include "engine/engine_texts.h"
+#include "engine/product_run.h"
 #include "engine/removal.h"
 #include "engine/uninstall_entries.h"
 #include "engine/uninstall_state.h"
@@ -44,6 +45,8 @@ void run_uninstall_commands() {
 }
 
 void run_uninstall() {
+  const ProductRun run(uninstall_state().product_name, false);
+  if (run.refused()) return;
   show_wizard_page(progress_page);
   write_unit_property(unit_named(install_button_name), property_left, parked_left);
   UninstallState& state = uninstall_state();

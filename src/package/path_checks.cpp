@@ -13,6 +13,18 @@ bool is_dot_name(const Text& part) { return part == "." || part == ".."; }
 // "." and "..", and longer runs of dots, which Windows reads as no folder at all.
 bool is_dots_only(const Text& part) { return !part.empty() && part.find_first_not_of('.') == Text::npos; }
 
+char upper_ascii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool is_device_name(const Text& name) {
+  Text stem = name.substr(0, name.find('.'));
+  while (!stem.empty() && stem.back() == ' ') stem.pop_back();
+  for (char& c : stem) c = upper_ascii(c);
+  for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"})
+    if (stem == device) return true;
+  return stem.size() == 4 && (stem.rfind("COM", 0) == 0 || stem.rfind("LPT", 0) == 0) && stem[3] >= '1' &&
+         stem[3] <= '9';
+}
+
 }  // namespace
 
 bool is_whole_gbk(const Text& text) {
@@ -43,11 +55,11 @@ bool is_install_directory(const Text& path) {
   return true;
 }
 
-bool is_plain_file_name(const Text& name) {
+bool is_shortcut_name(const Text& name) {
   if (!is_whole_gbk(name) || is_dot_name(name)) return false;
   for (std::size_t i = 0; i < name.size(); i += gbk_char_length(name, i)) {
-    const char c = name[i];
-    if (c == '\\' || c == '/' || c == ':') return false;
+    const auto byte = static_cast<unsigned char>(name[i]);
+    if (byte < 0x20 || byte == 0x7F || Text("\\/:*?\"<>|").find(name[i]) != Text::npos) return false;
   }
-  return true;
+  return !is_device_name(name);
 }

@@ -14,6 +14,8 @@ bool is_whole_gbk(const Text& text);
 // (\\server\share) or a device path (\\?\, \\.\) is refused too.
 bool is_install_directory(const Text& path);
 
-// A name that can only name a file inside the folder it is put in: whole GBK, no "\",
-// "/" or ":", and not "." or "..".
-bool is_plain_file_name(const Text& name);
+// A shortcut record's name, which becomes name + ".lnk" in each of its locations: it can
+// only name a file inside the location. Whole GBK; no "\", "/" or ":"; not "." or "..";
+// no control character or one of *?"<>|; no device name (CON, NUL, COM1, ...), which
+// Windows opens as the device whatever extension follows.
+bool is_shortcut_name(const Text& name);

@@ -14,7 +14,7 @@ std::vector<ShortcutRecord> read_shortcut_records(const SettingReader& read_sett
     const Text name = setting(numbered_key(key_shortcut_name, n));
     // The name becomes a file in each location; one that could name a file elsewhere
     // ("..\..\evil") makes no shortcut, and so none is listed for removal either.
-    if (!is_plain_file_name(name)) continue;
+    if (!is_shortcut_name(name)) continue;
     records.push_back({name, setting(numbered_key(key_shortcut_file, n)), setting(numbered_key(key_shortcut_arguments, n)),
                        setting(numbered_key(key_shortcut_locations, n)),
                        is_true_text(setting(numbered_key(key_shortcut_remove, n)))});

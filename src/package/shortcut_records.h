@@ -13,7 +13,7 @@ struct ShortcutRecord {
 };
 
 // One record per entry of the count, entries without keys included (empty and false),
-// except those whose name is no plain file name (is_plain_file_name): they are left out.
+// except those whose name could name a file elsewhere (is_shortcut_name): left out.
 std::vector<ShortcutRecord> read_shortcut_records(const SettingReader& read_setting);
 
 // The process-wide list, filled once at start-up.

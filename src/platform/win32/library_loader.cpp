@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/library.h"
@@ -53,6 +54,17 @@ bool limit_library_search_to_system32() {
   auto set_default_directories = reinterpret_cast<SetDefaultDllDirectoriesFunction>(
       reinterpret_cast<void (*)()>(GetProcAddress(kernel, "SetDefaultDllDirectories")));
   return set_default_directories != nullptr && set_default_directories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+}
+
+void bind_late_system_libraries() {
+  static const wchar_t* const late_libraries[] = {L"windowscodecs.dll"};
+  wchar_t system[MAX_PATH + 1] = {};
+  const UINT length = GetSystemDirectoryW(system, MAX_PATH + 1);
+  if (length == 0 || length > MAX_PATH) return;
+  for (const wchar_t* name : late_libraries) {
+    // Kept for the life of the process, as the delay imports would keep them.
+    LoadLibraryExW((std::wstring(system, length) + L"\\" + name).c_str(), nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  }
 }
 
 LibraryHandle load_verified_library(const Text& full_path, const std::uint8_t* expected,

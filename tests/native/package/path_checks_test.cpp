@@ -49,7 +49,7 @@ TEST(PathChecks, InstallDirectories) {
   for (const Case& c : cases) EXPECT_EQ(is_install_directory(c.path), c.accepted) << c.path;
 }
 
-TEST(PathChecks, PlainFileNames) {
+TEST(PathChecks, ShortcutNames) {
   struct Case {
     Text name;
     bool plain;
@@ -69,8 +69,14 @@ TEST(PathChecks, PlainFileNames) {
       {"..", false},
       {".", false},
       {"App\x81", false},
+      {"CON", false},
+      {"nul.txt", false},
+      {"com1", false},
+      {"COM10", true},
+      {"a*b", false},
+      {"a\tb", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(is_plain_file_name(c.name), c.plain) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(is_shortcut_name(c.name), c.plain) << c.name;
 }
 
 }  // namespace
