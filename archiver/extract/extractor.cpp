@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/crc32.h"
+#include "extract/checked_folders.h"
 #include "extract/entry_selection.h"
 #include "extract/file_system.h"
 #include "extract/file_writer.h"
@@ -19,6 +20,12 @@ constexpr std::size_t kCopyBuffer = 1 << 20;
 // the writer's thread.
 constexpr std::uint64_t kWholeFileLimit = 1 << 16;
 
+// A file refused before any of its data was read: the folder's stream is still in step.
+class PassedOver : public ArchiveError {
+ public:
+  explicit PassedOver(const ArchiveError& cause) : ArchiveError(cause.kind(), cause.what()) {}
+};
+
 struct PlannedEntry {
   std::size_t file_index = 0;
   std::u16string dest;
@@ -28,7 +35,8 @@ struct PlannedEntry {
 class Extraction {
  public:
   Extraction(const ArchiveReader& archive, const ExtractOptions& options, ProgressSink* progress)
-      : archive_(archive), db_(archive.database()), options_(options), progress_(progress) {}
+      : archive_(archive), db_(archive.database()), options_(options), progress_(progress),
+        folders_(options.target_dir) {}
 
   ExtractOutcome run() {
     plan();
@@ -103,12 +111,12 @@ class Extraction {
   // Files of one folder mostly come one after another: its chain is made once for them.
   void make_parent(const std::u16string& parent) {
     if (parent == last_parent_) return;
-    if (!fs::create_directory_chain(parent)) throw ArchiveError(ErrorKind::io_error, "cannot create a folder");
+    folders_.make(parent);
     last_parent_ = parent;
   }
 
   void make_directory(const PlannedEntry& e) {
-    if (!fs::create_directory_chain(e.dest)) throw ArchiveError(ErrorKind::io_error, "cannot create a folder");
+    folders_.make(e.dest);
     directories_.push_back(&e);
   }
 
@@ -126,17 +134,19 @@ class Extraction {
   bool write_file(const PlannedEntry& e, InStream* stream) {
     const FileEntry& f = db_.files[e.file_index];
     const std::uint64_t size = stream ? f.size : 0;
-    report(e);
-    make_parent(e.parent);
-    if (stream && whole_files_ && size <= kWholeFileLimit) return hand_to_writer(e, *stream);
+    const bool to_writer = stream && whole_files_ && size <= kWholeFileLimit;
     std::optional<PendingFile> out;
-    if (!options_.overwrite && fs::exists(e.dest)) {
-      if (fs::is_directory(e.dest)) throw ArchiveError(ErrorKind::io_error, "a folder stands where a file goes");
-    } else {
-      out.emplace(e.dest, e.parent);
-      if (out->replaces() && fs::is_directory(e.dest))
-        throw ArchiveError(ErrorKind::io_error, "a folder stands where a file goes");
+    try {
+      make_parent(e.parent);
+      if (!to_writer) open_output(e, out);
+    } catch (const ArchiveError& refused) {
+      // Nothing of the file was read yet: its data is passed over, so the rest of its
+      // folder still follows, and it is not reported as written.
+      if (stream) skip(*stream, size);
+      throw PassedOver(refused);
     }
+    report(e);
+    if (to_writer) return hand_to_writer(e, *stream);
     std::uint32_t crc = 0;
     std::uint64_t left = size;
     std::uint64_t next_report = written_ + kProgressStep;
@@ -158,6 +168,13 @@ class Extraction {
       out->commit(f.attributes.value_or(0));
     }
     return f.crc.has_value();
+  }
+
+  void open_output(const PlannedEntry& e, std::optional<PendingFile>& out) {
+    const fs::NodeKind kept = options_.overwrite ? fs::NodeKind::missing : fs::node_kind(e.dest);
+    if (kept == fs::NodeKind::directory) throw ArchiveError(ErrorKind::io_error, "a folder stands where a file goes");
+    // Without overwriting an existing file is kept; a link in its place never is.
+    if (kept != fs::NodeKind::file) out.emplace(e.dest, e.parent);
   }
 
   // Fills the first size bytes of the buffer and carries the CRC over them. Whole blocks
@@ -255,6 +272,8 @@ class Extraction {
         ++done;
         try {
           if (write_file(*plan, stream.get())) ++checked_out;
+        } catch (const PassedOver& e) {
+          errors.add(e.kind(), e.what(), 1);
         } catch (const ArchiveError& e) {
           // A CRC failure comes after the whole file was read: the stream is still in
           // step, so the rest of the folder is extracted as the reference tool does.
@@ -296,6 +315,7 @@ class Extraction {
   std::vector<PlannedEntry> planned_;
   std::vector<const PlannedEntry*> directories_;
   std::vector<std::uint8_t> buffer_;
+  CheckedFolders folders_;
   std::u16string last_parent_;  // known to exist
   bool whole_files_ = false;     // the current folder's files may go to the writer
   std::uint64_t written_ = 0;

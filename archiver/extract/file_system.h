@@ -16,7 +16,20 @@ inline constexpr char16_t kSeparator = u'/';
 bool is_directory(const std::u16string& path);
 bool exists(const std::u16string& path);
 // Creates every missing level; true when the whole path is a directory afterwards.
+// Follows links: only for the target directory itself, which the caller chose.
 bool create_directory_chain(const std::u16string& path);
+
+// What stands under the name itself. A link (symbolic link, junction, mount point) is
+// reported as one and never followed, except to tell whether it leads to a folder.
+enum class NodeKind { missing, file, directory, file_link, directory_link };
+NodeKind node_kind(const std::u16string& path);
+
+// One directory level; true when a directory that is no link stands there afterwards,
+// made now or found.
+bool make_directory_level(const std::u16string& path);
+
+// Removes the link itself, never what it leads to.
+void remove_link(const std::u16string& path);
 
 // A new file opened for writing; closed by the destructor.
 class OutputFile {

@@ -136,6 +136,28 @@ bool create_directory_chain(const std::u16string& path) {
   return is_directory(path);
 }
 
+NodeKind node_kind(const std::u16string& path) {
+  const std::string p = native(path);
+  struct stat st {};
+  if (::lstat(p.c_str(), &st) != 0) return NodeKind::missing;
+  if (S_ISLNK(st.st_mode)) {
+    struct stat target {};
+    return ::stat(p.c_str(), &target) == 0 && S_ISDIR(target.st_mode) ? NodeKind::directory_link
+                                                                       : NodeKind::file_link;
+  }
+  return S_ISDIR(st.st_mode) ? NodeKind::directory : NodeKind::file;
+}
+
+bool make_directory_level(const std::u16string& path) {
+  const std::string p = native(path);
+  if (::mkdir(p.c_str(), kDirectoryMode) == 0) return true;
+  if (errno != EEXIST) return false;
+  struct stat st {};
+  return ::lstat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void remove_link(const std::u16string& path) { ::unlink(native(path).c_str()); }
+
 std::unique_ptr<OutputFile> create_new_file(const std::u16string& path) {
   const int fd = ::open(native(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kFileMode);
   if (fd < 0) {

@@ -1,4 +1,8 @@
 #include <windows.h>
+#include <winternl.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "core/archive_error.h"
 #include "extract/file_system.h"
@@ -90,6 +94,52 @@ class Win32OutputFile : public OutputFile {
 
 DWORD attributes_of(const std::u16string& path) { return GetFileAttributesW(native(path).c_str()); }
 
+// A reparse point that names another place (symbolic link, junction, mount point), as
+// opposed to one that only marks how the system stores the file (cloud placeholder,
+// deduplicated file). A tag of 0 is what Wine reports for a Unix symbolic link.
+bool is_name_surrogate(const std::u16string& path) {
+  WIN32_FIND_DATAW entry{};
+  const HANDLE search = FindFirstFileW(native(path).c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return true;
+  FindClose(search);
+  return entry.dwReserved0 == 0 || IsReparseTagNameSurrogate(entry.dwReserved0);
+}
+
+// The system's own name of what the path opens, links followed; empty when it cannot
+// be had. Asked of ntdll: GetFinalPathNameByHandleW gives up beyond MAX_PATH under Wine.
+std::wstring final_path(const std::wstring& path) {
+  using QueryObject = LONG(NTAPI*)(HANDLE, OBJECT_INFORMATION_CLASS, PVOID, ULONG, PULONG);
+  static const auto query_object = reinterpret_cast<QueryObject>(
+      reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryObject")));
+  if (query_object == nullptr) return {};
+  Handle h(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!h.valid()) return {};
+  std::vector<unsigned char> buffer(sizeof(OBJECT_NAME_INFORMATION) + 2 * MAX_PATH * sizeof(wchar_t));
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    ULONG needed = 0;
+    if (query_object(h.get(), ObjectNameInformation, buffer.data(), ULONG(buffer.size()), &needed) >= 0) {
+      const auto* name = reinterpret_cast<const OBJECT_NAME_INFORMATION*>(buffer.data());
+      return std::wstring(name->Name.Buffer, name->Name.Length / sizeof(wchar_t));
+    }
+    buffer.resize(std::max<std::size_t>(needed, buffer.size() * 2));
+  }
+  return {};
+}
+
+std::wstring folder_of(const std::wstring& path) { return path.substr(0, path.find_last_of(L'\\') + 1); }
+
+// Whether the name is the entry itself in the folder that holds the sibling, a file
+// this run made, rather than a link the system does not show as one.
+bool stands_beside(const std::wstring& name, const std::wstring& sibling) {
+  const std::wstring resolved = final_path(name);
+  const std::wstring folder = folder_of(final_path(sibling));
+  if (resolved.empty() || folder.empty()) return false;
+  const std::wstring expected = folder + name.substr(name.find_last_of(L'\\') + 1);
+  return CompareStringOrdinal(resolved.c_str(), int(resolved.size()), expected.c_str(), int(expected.size()), TRUE) ==
+         CSTR_EQUAL;
+}
+
 }  // namespace
 
 bool is_directory(const std::u16string& path) {
@@ -120,6 +170,23 @@ bool create_directory_chain(const std::u16string& path) {
   return is_directory(path);
 }
 
+NodeKind node_kind(const std::u16string& path) {
+  const DWORD a = attributes_of(path);
+  if (a == INVALID_FILE_ATTRIBUTES) return NodeKind::missing;
+  const bool directory = (a & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  if ((a & FILE_ATTRIBUTE_REPARSE_POINT) && is_name_surrogate(path))
+    return directory ? NodeKind::directory_link : NodeKind::file_link;
+  return directory ? NodeKind::directory : NodeKind::file;
+}
+
+bool make_directory_level(const std::u16string& path) {
+  if (CreateDirectoryW(native(path).c_str(), nullptr)) return true;
+  return GetLastError() == ERROR_ALREADY_EXISTS && node_kind(path) == NodeKind::directory;
+}
+
+// Windows deletes a file link itself, not its target.
+void remove_link(const std::u16string& path) { DeleteFileW(native(path).c_str()); }
+
 std::unique_ptr<OutputFile> create_new_file(const std::u16string& path) {
   const HANDLE h = CreateFileW(native(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
@@ -132,11 +199,19 @@ std::unique_ptr<OutputFile> create_new_file(const std::u16string& path) {
 }
 
 bool replace_file(const std::u16string& from, const std::u16string& to) {
+  const std::wstring source = native(from);
   const std::wstring target = native(to);
+  if (MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+  // Only a refused rename clears the old file's attributes: changing them by name
+  // first would change those of whatever a link there leads to (Wine shows no file
+  // links), while the rename replaces the link itself.
+  if (GetLastError() != ERROR_ACCESS_DENIED) return false;
   const DWORD a = GetFileAttributesW(target.c_str());
-  if (a != INVALID_FILE_ATTRIBUTES && (a & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)))
-    SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
-  return MoveFileExW(native(from).c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+  constexpr DWORD kBlocking = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+  if (a == INVALID_FILE_ATTRIBUTES || (a & FILE_ATTRIBUTE_REPARSE_POINT) || !(a & kBlocking)) return false;
+  if (!stands_beside(target, source)) return false;
+  SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+  return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
 }
 
 void remove_file(const std::u16string& path) { DeleteFileW(native(path).c_str()); }
@@ -147,7 +222,7 @@ void apply_attributes(const std::u16string& path, std::uint32_t attributes, bool
 
 void set_directory_mtime(const std::u16string& path, std::uint64_t filetime) {
   Handle h(CreateFileW(native(path).c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
   if (!h.valid()) return;
   const FILETIME ft = to_filetime(filetime);
   SetFileTime(h.get(), nullptr, nullptr, &ft);

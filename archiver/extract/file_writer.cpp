@@ -18,8 +18,6 @@ constexpr std::size_t kWakeBatch = 32;
 
 void write_whole_file(const WholeFile& file) {
   PendingFile out(file.dest, file.parent);
-  if (out.replaces() && fs::is_directory(file.dest))
-    throw ArchiveError(ErrorKind::io_error, "a folder stands where a file goes");
   if (!file.data.empty()) out.file().write(file.data.data(), file.data.size());
   if (file.mtime) out.file().set_mtime(*file.mtime);
   out.commit(file.attributes);

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "core/archive_error.h"
+#include "extract/checked_folders.h"
 
 namespace archiver {
 namespace {
@@ -25,6 +26,22 @@ PendingFile::PendingFile(const std::u16string& dest, const std::u16string& direc
   // many small ones.
   file_ = fs::create_new_file(dest_);
   if (file_) return;
+  // The name is taken. A link there is never written through: one that leads to a
+  // folder is refused, one that leads to a file is replaced by the file itself.
+  switch (fs::node_kind(dest_)) {
+    case fs::NodeKind::directory_link:
+      throw ArchiveError(ErrorKind::io_error, link_in_the_way_message(dest_));
+    case fs::NodeKind::directory:
+      throw ArchiveError(ErrorKind::io_error, "a folder stands where a file goes");
+    case fs::NodeKind::file_link:
+      fs::remove_link(dest_);
+      file_ = fs::create_new_file(dest_);
+      if (file_) return;
+      break;
+    case fs::NodeKind::file:
+    case fs::NodeKind::missing:
+      break;
+  }
   // Shared with the small-file writer's thread.
   static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < kMaxNameAttempts && !file_; ++attempt) {

@@ -1,7 +1,8 @@
 #pragma once
 // A file written straight under its name when the name is free, or else under a
 // temporary name beside it and renamed over the old file only once its data has been
-// checked; removed if never committed.
+// checked; removed if never committed. A folder, or a link to one, under the name is
+// refused (io_error); a link to a file is replaced, never written through.
 #include <cstdint>
 #include <memory>
 #include <string>

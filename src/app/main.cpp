@@ -39,6 +39,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // Before anything can bind a library: the system libraries are delay-loaded, and
   // the program's folder and the temp folder are places anyone may drop a DLL into.
   limit_library_search_to_system32();
+  bind_late_system_libraries();
   try {
     return run_program();
   } catch (...) {

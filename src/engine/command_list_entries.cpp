@@ -16,7 +16,11 @@ T entry_or_default(const std::vector<T>& values, std::size_t i) {
 
 }  // namespace
 
+bool is_empty_command(const Text& command) { return command.find_first_not_of(' ') == Text::npos; }
+
 Text after_extract_command_text(const Text& external, const Text& command, const Text& install_path) {
+  // Put in the install directory, an empty entry would open the directory itself.
+  if (is_empty_command(command)) return {};
   if (external == true_text) return command;
   return "\"" + install_path + "\"\\" + command;
 }

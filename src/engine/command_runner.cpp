@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/command_line_split.h"
+#include "engine/command_list_entries.h"
 #include "engine/engine_texts.h"
 #include "engine/path_text.h"
 #include "platform/message_wait.h"
@@ -19,6 +20,7 @@ int show_mode(bool hide_window) { return hide_window ? show_mode_hidden : show_m
 }  // namespace
 
 void run_command_line(const Text& command, bool wait_for_exit, bool hide_window) {
+  if (is_empty_command(command)) return;
   const CommandPlan plan = plan_command_line(command);
   switch (plan.road) {
     case CommandRoad::run_program:

@@ -7,6 +7,7 @@
 #include "engine/install_password_prompt.h"
 #include "engine/install_picture.h"
 #include "engine/installed_file_list.h"
+#include "engine/product_run.h"
 #include "engine/registry_list.h"
 #include "engine/shortcuts.h"
 #include "engine/uninstall_record.h"
@@ -14,6 +15,7 @@
 #include "package/archiver_bridge.h"
 #include "package/install_settings.h"
 #include "package/package_texts.h"
+#include "package/path_checks.h"
 #include "package/setup_state.h"
 #include "package/trailing_backslash.h"
 #include "package/work_directory.h"
@@ -88,13 +90,18 @@ void handle_install_now_click() {
       strip_trailing_backslash(property_as_text(read_unit_property(unit_named(directory_field_name), edit_text_property)));
   if (!property_as_bool(read_unit_property(unit_named(licence_box_name), check_ticked_property))) return;
   const SetupState& state = setup_state();
-  if (settings.install_path.empty()) {
+  // A directory cut inside a double-byte character or not absolute would put the
+  // payload beside the program (its current directory): refused as an empty one.
+  if (!is_install_directory(settings.install_path)) {
     // A background install has nobody to answer the box; its exit code says it stopped.
     if (state.install_mode != install_mode_background)
       user_dialogs().message_box(empty_directory_message, window_caption(), MessageButtons::ok, MessageIcon::error);
     return;
   }
   if (is_preview_only(state)) end_program();
+  // Held until the record is complete; a background run that ends here lets go as it ends.
+  const ProductRun run(settings.product_name, state.install_mode == install_mode_background);
+  if (run.refused()) return;
 
   Text archive_password;
   if (!ask_install_password(archive_password)) return;

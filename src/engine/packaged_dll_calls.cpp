@@ -18,20 +18,25 @@ Text plugin_folder() {
   return temp_folder.empty() ? Text() : temp_folder + dll_plugin_folder_name;
 }
 
+// The folder a DLL is written to, emptied first. A link planted under the plug-in
+// folder's name is neither emptied nor written through: a directory made fresh in the
+// temp folder stands in for it.
+Text emptied_plugin_folder() {
+  const Text temp_folder = special_folder_path(special_folder_temp);
+  return temp_folder.empty() ? Text() : own_directory_in(temp_folder, dll_plugin_folder_name, true);
+}
+
 }  // namespace
 
 void invoke_packaged_dll_function(const PackagedDllCall& call) {
   // Not a DLL at all: nothing to write or load.
   if (call.dll_image.empty()) return;
-  const Text folder = plugin_folder();
-  if (folder.empty()) return;
-
   // The files of DLLs still loaded cannot be deleted and stay, so each DLL of this run
   // gets a name of its own.
-  delete_directory(folder);
-  create_directory(folder);
+  const Text folder = emptied_plugin_folder();
+  if (folder.empty()) return;
   const Text path = temp_file_name(folder);
-  if (path.empty() || !write_whole_file(path, call.dll_image)) return;
+  if (path.empty() || !write_new_file(path, call.dll_image)) return;
 
   const LibraryHandle library = load_library_at_path(path);
   if (library == 0 || call.function_name.empty()) return;
@@ -50,6 +55,7 @@ void run_startup_dll_calls() {
   const Text& work_dir = setup_state().work_dir;
   const Bytes images_file = read_whole_file(work_dir + dll_images_file_name);
   const Bytes settings_file = read_whole_file(work_dir + dll_settings_file_name);
+  // Made at every start, also without DLLs to call; making a folder writes through nothing.
   const Text folder = plugin_folder();
   if (!folder.empty()) create_directory(folder);
   if (images_file.empty()) return;

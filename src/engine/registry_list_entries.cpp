@@ -5,6 +5,7 @@
 
 #include "engine/engine_texts.h"
 #include "engine/hex_text.h"
+#include "package/counted_list.h"
 #include "package/named_section.h"
 #include "platform/registry.h"
 #include "platform/text.h"
@@ -37,7 +38,8 @@ Bytes little_endian_dword(std::int32_t value) {
 }
 
 std::int32_t registry_entry_count(const Bytes& list) {
-  return text_to_int(to_text(section(list, registry_list_count_section)));
+  // Bounded as the counted lists of data.ini are: a hostile count must not loop for ever.
+  return counted_list_length(to_text(section(list, registry_list_count_section)));
 }
 
 RegistryEntry read_registry_entry(const Bytes& list, std::int32_t n) {

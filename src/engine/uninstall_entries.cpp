@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/command_list_entries.h"
 #include "engine/engine_texts.h"
 #include "engine/path_text.h"
 #include "package/named_section.h"
@@ -51,6 +52,7 @@ TextArray record_section_lines(const Bytes& record, const Text& section_name) {
 }
 
 Text uninstall_command_text(const Text& external, const Text& command, const Text& install_directory) {
+  if (is_empty_command(command)) return {};
   if (is_true_text(external)) return "\"" + command + "\"";
   return "\"" + install_directory + "\"\\" + command;
 }

@@ -22,5 +22,5 @@ TextArray split_shortcut_value(const Text& value);
 TextArray record_section_lines(const Bytes& record, const Text& section_name);
 
 // An uninstall-time command: in quotes when external is "真", else behind the quoted
-// install directory and a backslash.
+// install directory and a backslash. Empty for an empty command, which runs nothing.
 Text uninstall_command_text(const Text& external, const Text& command, const Text& install_directory);

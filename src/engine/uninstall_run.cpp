@@ -2,6 +2,7 @@
 
 #include "engine/command_runner.h"
 #include "engine/engine_texts.h"
+#include "engine/product_run.h"
 #include "engine/record_trust.h"
 #include "engine/removal.h"
 #include "engine/removal_record.h"
@@ -30,6 +31,8 @@ void run_uninstall_commands(const std::vector<UninstallCommand>& commands) {
 }
 
 void run_uninstall() {
+  const ProductRun run(uninstall_state().product_name, false);
+  if (run.refused()) return;
   show_wizard_page(progress_page);
   write_unit_property(unit_named(install_button_name), property_left, parked_left);
   UninstallState& state = uninstall_state();

@@ -3,7 +3,6 @@
 #include "engine/engine_texts.h"
 #include "engine/relaunch_command.h"
 #include "engine/uninstall_state.h"
-#include "platform/file_removal.h"
 #include "platform/files.h"
 #include "platform/held_file.h"
 #include "platform/ini_file.h"
@@ -26,13 +25,8 @@ Text record_value(const Text& directory, const Text& key) {
 }
 
 // Starts the copy only while nobody else can change it, and only when it holds what
-// this run wrote: an earlier copy or a planted file of that name is never started. The
-// old file is deleted rather than overwritten, so a link planted under the name never
-// leads the write to another file.
-bool start_written_copy(const Text& copy, const Bytes& image, const Text& command_line) {
-  if (image.empty()) return false;
-  delete_file(copy);
-  if (!write_new_file(copy, image)) return false;
+// this run wrote: an earlier copy or a planted file of that name is never started.
+bool start_held_copy(const Text& copy, const Bytes& image, const Text& command_line) {
   const HeldFile held(copy);
   if (!held.is_held() || held.read_all() != image) return false;
   return run_program(command_line, false, show_mode_normal);
@@ -54,15 +48,12 @@ Text relaunch_from_temp_folder(const Text& program_file, const Text& directory, 
   const Text name = relaunch_copy_name(uninstall_state().product_name);
   const Bytes image = read_whole_file(program_file);
 
-  Text copy = temp_folder + name;
-  if (start_written_copy(copy, image, relaunch_command_line(copy, recorded_path, directory))) return copy;
-  // The usual name is taken (an earlier copy still running, or a file put there): a
-  // directory made fresh now cannot hold anything but what this run writes.
-  const Text fresh = make_fresh_directory(temp_folder);
-  if (fresh.empty()) return {};
-  copy = fresh + "\\" + name;
-  if (start_written_copy(copy, image, relaunch_command_line(copy, recorded_path, directory))) return copy;
-  return {};
+  if (image.empty()) return {};
+  // Written only as a new file: whatever stands under the usual name is never written
+  // through, and when the name stays taken a fresh directory there takes the copy.
+  return write_file_in_own_place(temp_folder, name, image, [&](const Text& copy) {
+    return start_held_copy(copy, image, relaunch_command_line(copy, recorded_path, directory));
+  });
 }
 
 void show_uninstall_page(const Text& install_directory) {

@@ -6,8 +6,9 @@
 // The path the library is written to at every start: the temp folder + "7-zip32.dll".
 Text archiver_dll_path();
 
-// Writes the embedded library to archiver_dll_path(), replacing what is there; false
-// when the write fails (another running instance may hold the file).
+// Writes the embedded library to archiver_dll_path() as a new file, in place of a plain
+// old file there; false when the name stays taken (another running instance holds the
+// file, or a link or folder stands there, which is left alone).
 bool write_archiver_dll();
 
 struct ArchiverFunctions {
@@ -20,9 +21,10 @@ struct ArchiverFunctions {
 
 // The library bound for the runs made while the binding lives. Only a file whose bytes
 // are exactly the embedded library is loaded. The shared copy in the temp folder, once
-// loaded, stays loaded until the program ends. When that copy is foreign, the block is
-// written under a fresh temp name and loaded from there; that private copy is unloaded
-// and deleted when the binding ends, so none is left behind in the temp folder.
+// loaded, stays loaded until the program ends. When that copy is foreign or a link, the
+// block is written into a directory made fresh in the temp folder and loaded from
+// there; that private copy is unloaded and deleted with its directory when the binding
+// ends, so none is left behind in the temp folder.
 class ArchiverBinding {
  public:
   ArchiverBinding();
@@ -35,5 +37,5 @@ class ArchiverBinding {
  private:
   ArchiverFunctions functions_;
   LibraryHandle private_library_ = 0;
-  Text private_copy_;
+  Text private_folder_;
 };

@@ -2,6 +2,7 @@
 
 #include "package/counted_list.h"
 #include "package/package_texts.h"
+#include "package/path_checks.h"
 #include "package/true_text.h"
 
 std::vector<ShortcutRecord> read_shortcut_records(const SettingReader& read_setting) {
@@ -10,8 +11,11 @@ std::vector<ShortcutRecord> read_shortcut_records(const SettingReader& read_sett
   std::vector<ShortcutRecord> records;
   records.reserve(static_cast<std::size_t>(count));
   for (std::int32_t n = 1; n <= count; ++n) {
-    records.push_back({setting(numbered_key(key_shortcut_name, n)), setting(numbered_key(key_shortcut_file, n)),
-                       setting(numbered_key(key_shortcut_arguments, n)),
+    const Text name = setting(numbered_key(key_shortcut_name, n));
+    // The name becomes a file in each location; one that could name a file elsewhere
+    // ("..\..\evil") makes no shortcut, and so none is listed for removal either.
+    if (!is_shortcut_name(name)) continue;
+    records.push_back({name, setting(numbered_key(key_shortcut_file, n)), setting(numbered_key(key_shortcut_arguments, n)),
                        setting(numbered_key(key_shortcut_locations, n)),
                        is_true_text(setting(numbered_key(key_shortcut_remove, n)))});
   }

@@ -12,7 +12,8 @@ struct ShortcutRecord {
   bool remove_at_uninstall = false;
 };
 
-// One record per entry of the count, entries without keys included (empty and false).
+// One record per entry of the count, entries without keys included (empty and false),
+// except those whose name could name a file elsewhere (is_shortcut_name): left out.
 std::vector<ShortcutRecord> read_shortcut_records(const SettingReader& read_setting);
 
 // The process-wide list, filled once at start-up.

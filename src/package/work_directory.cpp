@@ -20,7 +20,7 @@ void unpack_config_archive(SetupState& state, const Bytes& archive) {
   state.work_dir = work_dir;
   state.work_dir_made = true;
   const Text archive_path = work_dir + config_archive_file_name;
-  if (!write_whole_file(archive_path, archive)) return;
+  if (!write_new_file(archive_path, archive)) return;
   restore_archive_header(archive_path);
   // Failures show up later as missing files, which every reader tolerates.
   run_archiver_command(archive_path, work_dir, false, Text(), nullptr, Text());

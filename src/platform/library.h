@@ -14,8 +14,14 @@ using LibraryHandle = std::uintptr_t;  // 0: not loaded
 // not in the current directory). False where the system cannot do that.
 bool limit_library_search_to_system32();
 
-// Loads the library at full_path (absolute) only if the file's bytes are exactly
-// expected. The file is held open without write sharing from the check until it is
+// Right after that: binds by full path from System32 the libraries that system libraries
+// load by name only when they first need them (GDI+'s image codecs, windowscodecs.dll).
+// Under Wine those delay imports search the default order, the program's folder first,
+// whatever the process set; once bound, a load by name finds the library loaded.
+void bind_late_system_libraries();
+
+// Loads the library at full_path (absolute) only if the name is the file itself (no
+// link) and the file's bytes are exactly expected. The file is held open without write sharing from the check until it is
 // mapped, so it cannot be swapped in between. Never searches the library path; the
 // library's own dependencies come from System32 only. 0 on any failure.
 LibraryHandle load_verified_library(const Text& full_path, const std::uint8_t* expected,

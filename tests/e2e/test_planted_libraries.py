@@ -9,10 +9,12 @@ search that reaches the planting folder loads the plant.
 
 import re
 import shutil
+import time
 
 import pytest
 
-from e2e_helpers.settings import BUILD, WINE_DLL_OVERRIDES
+from conftest import REPO, SAMPLE_PRODUCT, decode_debugstr
+from e2e_helpers.settings import BUILD, PAINT_WAIT_S, WINE_DLL_OVERRIDES
 
 PLANTED_LIBRARY = BUILD / "tools" / "planted_library" / "planted_library.dll"
 MARKER_SUFFIX = ".loaded"
@@ -41,6 +43,10 @@ KNOWN_DLLS = {
 #             side-by-side store (WinSxS) when the window's first edit control or a message
 #             box is made
 #   msimg32   loaded by those common controls for their drawing
+#   windowscodecs  GDI+'s image codecs, delay-loaded by name when the first picture is drawn:
+#             under Wine that delay import searches the default order (the program's folder
+#             first) whatever the program set, so the program binds it from System32 first
+#   propsys   imported by windowscodecs
 # Not planted: combase. Only Wine's ole32 loads it here, and that ole32 is itself loaded by
 # Wine's imm32 along Wine's default path (see KNOWN_DLLS); on Windows both are KnownDLLs
 # (Windows 7's ole32 does not import combase at all).
@@ -51,18 +57,21 @@ WINE_DRIVERS = {"winex11.drv"}
 # delay-load helper really binds them from System32 once WinMain has limited the search.
 DELAY_LOADED = ["user32", "shell32"]
 PLANTED = ["bcrypt", "uxtheme", "version", "win32u", "ucrtbase", "zlib1", "shcore", "comctl32", "msimg32",
-           *DELAY_LOADED]
+           "windowscodecs", "propsys", *DELAY_LOADED]
 
 BOTH, TEMP_ONLY = "both", "temp"
 ROADS = [
-    # case                   args       window  planted into
-    ("install",              (),        True,   BOTH),
-    ("background",           ("-hp",),  False,  BOTH),
-    ("preview",              ("test",), True,   BOTH),
+    # case                   args       window  planted into  pictures
+    ("install",              (),        True,   BOTH,         False),
+    ("background",           ("-hp",),  False,  BOTH,         False),
+    ("preview",              ("test",), True,   BOTH,         False),
     # Beside setup.exe nothing is planted, so the program surely gets as far as binding
     # 7-zip32.dll and its bcrypt.dll.
-    ("extraction_temp_only", ("-hp",),  False,  TEMP_ONLY),
+    ("extraction_temp_only", ("-hp",),  False,  TEMP_ONLY,    False),
+    # The wizard draws the package's JPEG pictures at start: GDI+ needs its codecs.
+    ("wizard_with_pictures", (),        True,   BOTH,         True),
 ]
+PICTURES = ("界面大图片.jpg", "界面小图片.jpg", "界面安装时图像.jpg")
 
 # With +pid every line starts with the process and the thread id.
 LOADED = re.compile(r'^([0-9a-f]+):(?:[0-9a-f]+:)?trace:loaddll:build_module Loaded L"(.*)" at \S+: (\w+)$')
@@ -75,7 +84,7 @@ def loaded_by_program(stderr: str, exe_name: str) -> list[str]:
         match = LOADED.match(line.strip())
         if not match:
             continue
-        line_pid, path = match.group(1), match.group(2).replace("\\\\", "\\")
+        line_pid, path = match.group(1), decode_debugstr(match.group(2))
         if pid is None and path.lower().endswith("\\" + exe_name.lower()):
             pid = line_pid
         if line_pid == pid:
@@ -108,12 +117,19 @@ def planted(wine_prefix):
     return plant
 
 
+def with_pictures(config):
+    for name in PICTURES:
+        shutil.copy(REPO / "samples" / "config" / name, config / name)
+
+
 @pytest.mark.display
-@pytest.mark.parametrize("case,args,window,folders", ROADS, ids=[r[0] for r in ROADS])
-def test_planted_libraries_are_never_loaded(case, args, window, folders, make_package, sample_folders,
+@pytest.mark.parametrize("case,args,window,folders,pictures", ROADS, ids=[r[0] for r in ROADS])
+def test_planted_libraries_are_never_loaded(case, args, window, folders, pictures, make_package, sample_folders,
                                             run_setup, wine_prefix, planted):
     assert PLANTED_LIBRARY.is_file(), f"no planted library at {PLANTED_LIBRARY} (is the build complete?)"
     config, payload = sample_folders
+    if pictures:
+        with_pictures(config)
     package = make_package("installer", config=config, payload=payload)
     planted(wine_prefix.temp_dir, *([package.dir] if folders == BOTH else []))
     overrides = WINE_DLL_OVERRIDES + ";" + ",".join(PLANTED) + "=n,b"
@@ -145,4 +161,48 @@ def test_planted_libraries_are_never_loaded(case, args, window, folders, make_pa
     if unlisted:
         problems.append(f"loaded but neither a KnownDLL nor in PLANTED (add them, with why): {unlisted}")
 
+    assert not problems, "; ".join(problems)
+
+
+COPY_WAIT_S = 30
+
+
+@pytest.mark.display
+def test_the_uninstallers_copy_in_the_temp_folder_loads_no_planted_library(make_package, sample_folders,
+                                                                         run_setup, start_setup, wine_prefix,
+                                                                         planted):
+    """The copy runs from the temp folder, its own folder: the uninstall page draws the
+    product's picture, and GDI+'s codecs must come from System32, not from beside it."""
+    assert PLANTED_LIBRARY.is_file(), f"no planted library at {PLANTED_LIBRARY} (is the build complete?)"
+    config, payload = sample_folders
+    with_pictures(config)
+    installed = run_setup(make_package("installer", config=config, payload=payload), "-hp")
+    assert installed.exit_code == 0, f"the install ended with {installed.exit_code}"
+    uninstaller = wine_prefix.unix_path(f"C:\\Program Files\\{SAMPLE_PRODUCT}\\uninst.exe")
+    planted(wine_prefix.temp_dir)
+    overrides = WINE_DLL_OVERRIDES + ";" + ",".join(PLANTED) + "=n,b"
+    copy_name = f"{SAMPLE_PRODUCT}.exe"
+    run = start_setup(uninstaller, env={"WINEDLLOVERRIDES": overrides, "WINEDEBUG": "+pid,+loaddll"},
+                      window_class=f"^{re.escape(copy_name)}$")
+    problems = []
+    if run.wait_for_window(COPY_WAIT_S) is None:
+        problems.append("the copy's uninstall page did not show")
+    else:
+        time.sleep(PAINT_WAIT_S)
+        run.screenshot("uninstall page")
+    result = run.finish()
+
+    markers = planted.markers()
+    if markers:
+        problems.append(f"planted libraries were loaded: {markers}")
+    loaded = loaded_by_program(result.stderr, copy_name)
+    if not loaded:
+        problems.append("no library loads traced for the copy")
+    temp = wine_prefix.temp_windows.lower() + "\\"
+    system = ("c:\\windows\\system32\\", "c:\\windows\\syswow64\\", "c:\\windows\\winsxs\\")
+    foreign = [p for p in loaded[1:] if not p.lower().startswith(system) and p.lower() != temp + "7-zip32.dll"]
+    if foreign:
+        problems.append(f"libraries loaded from outside System32: {foreign}")
+    if "windowscodecs" not in {base_name(p) for p in loaded}:
+        problems.append("no picture was decoded: the case no longer covers GDI+'s codecs")
     assert not problems, "; ".join(problems)

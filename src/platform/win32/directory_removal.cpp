@@ -95,8 +95,11 @@ bool empty_directory_level(const std::wstring& directory, std::vector<std::wstri
         all_removed = RemoveDirectoryW(child.c_str()) != 0 && all_removed;
       else
         subdirectories.push_back(child);
-    } else {
+    } else if (is_link(attributes) || is_entry_itself(child)) {
       all_removed = DeleteFileW(child.c_str()) != 0 && all_removed;
+    } else {
+      // Wine shows a Unix file link as a plain file and deletes what it leads to.
+      all_removed = false;
     }
   } while (FindNextFileW(search.get(), &entry));
   return GetLastError() == ERROR_NO_MORE_FILES && all_removed;

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/library.h"
+#include "platform/win32/full_path.h"
 #include "platform/win32/gbk_conversion.h"
 #include "platform/win32/unique_handle.h"
 
@@ -54,6 +56,17 @@ bool limit_library_search_to_system32() {
   return set_default_directories != nullptr && set_default_directories(LOAD_LIBRARY_SEARCH_SYSTEM32);
 }
 
+void bind_late_system_libraries() {
+  static const wchar_t* const late_libraries[] = {L"windowscodecs.dll"};
+  wchar_t system[MAX_PATH + 1] = {};
+  const UINT length = GetSystemDirectoryW(system, MAX_PATH + 1);
+  if (length == 0 || length > MAX_PATH) return;
+  for (const wchar_t* name : late_libraries) {
+    // Kept for the life of the process, as the delay imports would keep them.
+    LoadLibraryExW((std::wstring(system, length) + L"\\" + name).c_str(), nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  }
+}
+
 LibraryHandle load_verified_library(const Text& full_path, const std::uint8_t* expected,
                                     std::size_t expected_size) {
   const std::wstring path = gbk_to_wide(full_path);
@@ -62,6 +75,8 @@ LibraryHandle load_verified_library(const Text& full_path, const std::uint8_t* e
   const UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                      FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return 0;
+  // Held, the file cannot be renamed away; a link under the name is never followed.
+  if (!is_entry_itself(path)) return 0;
   if (!file_content_is(file.get(), expected, expected_size)) return 0;
   return reinterpret_cast<LibraryHandle>(load_with_system32_dependencies(path));
 }

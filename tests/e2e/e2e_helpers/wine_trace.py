@@ -91,14 +91,14 @@ class WineTrace:
         return made
 
     def bytes_written_by_creator(self, path: str) -> int:
-        """Bytes written to path through the handle that created it (CREATE_ALWAYS)."""
+        """Bytes written to path through the handle that created it (CREATE_NEW or CREATE_ALWAYS)."""
         target = _folded(path)
         handle, opening, pending, total = None, False, None, 0
         for line in self.lines:
             if "trace:file:CreateFileW " in line and " returning " not in line:
                 match = re.search(r"CreateFileW " + _WIDE + r"(.*)", line)
                 if match and _folded(decode_debugstr(match.group(1))) == target \
-                        and "GENERIC_WRITE" in match.group(2) and " creation 2 " in match.group(2):
+                        and "GENERIC_WRITE" in match.group(2) and re.search(r" creation [12] ", match.group(2)):
                     opening = True
                 continue
             if "trace:file:CreateFileW returning " in line:

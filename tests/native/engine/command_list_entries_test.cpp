@@ -24,6 +24,15 @@ TEST(CommandListEntries, InternalFormUnlessExternalIsTrue) {
   }
 }
 
+TEST(CommandListEntries, AnEmptyEntryGivesNoCommand) {
+  for (const Text& command : {Text(), Text("   ")}) {
+    EXPECT_TRUE(is_empty_command(command));
+    EXPECT_EQ(after_extract_command_text(yes, command, "C:\\My App"), "");
+    EXPECT_EQ(after_extract_command_text(no, command, "C:\\My App"), "") << "it would open the install directory";
+  }
+  EXPECT_FALSE(is_empty_command(" x"));
+}
+
 TEST(CommandListEntries, UninstallListKeysInOrder) {
   RunCommandList list;
   list.external = {yes, ""};

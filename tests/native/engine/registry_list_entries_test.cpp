@@ -80,6 +80,11 @@ TEST(RegistryListEntries, CountIsZeroWithoutANumber) {
   EXPECT_EQ(registry_entry_count(list_of({{"num", b(" 12 ")}})), 12);
 }
 
+TEST(RegistryListEntries, AHostileCountStopsAtTheLimit) {
+  EXPECT_EQ(registry_entry_count(list_of({{"num", b("2147483647")}})), 999);
+  EXPECT_EQ(registry_entry_count(list_of({{"num", b("-5")}})), 0);
+}
+
 TEST(RegistryListEntries, FourRootNamesAreAccepted) {
   struct Case {
     const char* path;

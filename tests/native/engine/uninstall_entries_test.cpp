@@ -62,6 +62,8 @@ TEST(UninstallEntries, UninstallCommandTexts) {
   EXPECT_EQ(uninstall_command_text(zhen, "C:\\t\\x.exe /q", "C:\\App"), "\"C:\\t\\x.exe /q\"");
   EXPECT_EQ(uninstall_command_text("", "x.exe", "C:\\App"), "\"C:\\App\"\\x.exe");
   EXPECT_EQ(uninstall_command_text("\xbc\xd9", "x.exe", "C:\\App"), "\"C:\\App\"\\x.exe");  // 假
+  EXPECT_EQ(uninstall_command_text(zhen, "", "C:\\App"), "");
+  EXPECT_EQ(uninstall_command_text("", " ", "C:\\App"), "");
 }
 
 }  // namespace

@@ -56,6 +56,15 @@ TEST(ShortcutRecords, EntryTenReadsKeysEndingInTen) {
   EXPECT_FALSE(records[9].remove_at_uninstall);  // 是 is no 真
 }
 
+TEST(ShortcutRecords, ANameThatIsNoPlainFileNameMakesNoRecord) {
+  const Text ini = "[" + gbk::shortcuts + "]\r\n" + gbk::count + "=3\r\n" + key(gbk::shortcut_name, 1) +
+                   "=..\\..\\..\\..\\evil\r\n" + key(gbk::shortcut_remove, 1) + "=" + gbk::zhen + "\r\n" +
+                   key(gbk::shortcut_name, 2) + "=ok\r\n" + key(gbk::shortcut_name, 3) + "=sub/x\r\n";
+  const auto records = read_shortcut_records(data_ini_reader(ini));
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].name, "ok");
+}
+
 TEST(ShortcutRecords, AHostileCountStopsAtTheLimit) {
   const Text ini = "[" + gbk::shortcuts + "]\r\n" + gbk::count + "=2147483647\r\n";
   EXPECT_EQ(read_shortcut_records(data_ini_reader(ini)).size(), static_cast<std::size_t>(counted_list_limit));

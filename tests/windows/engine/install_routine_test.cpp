@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "engine/extract_progress.h"
 #include "engine/install_outcome.h"
 #include "engine/install_picture.h"
@@ -15,6 +18,7 @@
 #include "package/setup_state.h"
 #include "package/startup.h"
 #include "platform/files.h"
+#include "platform/product_lock.h"
 #include "platform/ui/property_numbers.h"
 #include "platform/ui/window_units.h"
 #include "support/scripted_dialogs.h"
@@ -110,6 +114,49 @@ TEST_F(InstallRoutineTest, RefusesAnEmptyDirectoryWithTheErrorBoxTitledWithTheCa
   EXPECT_EQ(box.buttons, MessageButtons::ok);
   EXPECT_EQ(box.icon, MessageIcon::error);
   EXPECT_TRUE(visible(install_button_name));
+}
+
+TEST_F(InstallRoutineTest, RefusesACutOrRelativeDirectoryLikeAnEmptyOne) {
+  const Text fields[] = {
+      path("E2E") + "\x81",                 // a lead byte left alone
+      path("E2E") + "\x81\\",             // ... once the trail byte 5C counted as the backslash
+      g("岚舟安装产品"),                      // relative: it would land beside the program
+      "\\\\server\\share\\app",
+      path("a") + "\\..\\b",
+  };
+  set_licence(true);
+  for (const Text& field : fields) {
+    SCOPED_TRACE(field);
+    dialogs.message_boxes.clear();
+    set_field(field);
+    click(install_button_name);
+    ASSERT_EQ(dialogs.message_boxes.size(), 1u);
+    EXPECT_EQ(dialogs.message_boxes[0].text, g("请先填写好完整的安装路径后再执行下一步操作！"));
+    EXPECT_TRUE(visible(install_button_name));
+    EXPECT_FALSE(visible(progress_bar_name));
+  }
+}
+
+TEST_F(InstallRoutineTest, AnotherRunOfTheProductIsToldAndNothingIsWritten) {
+  std::atomic<bool> holding{false};
+  std::atomic<bool> done{false};
+  std::thread other([&] {
+    const ProductLock lock(g("岚舟安装产品"), false);
+    holding = lock.held();
+    while (!done) Sleep(10);
+  });
+  while (!holding) Sleep(10);
+  set_licence(true);
+  set_field(path(""));
+  click(install_button_name);
+  done = true;
+  other.join();
+  ASSERT_EQ(dialogs.message_boxes.size(), 1u);
+  EXPECT_EQ(dialogs.message_boxes[0].text, g("该软件的另一个安装或卸载程序正在运行，请等它结束后再试。"));
+  EXPECT_EQ(dialogs.message_boxes[0].title, caption);
+  EXPECT_TRUE(visible(install_button_name));
+  EXPECT_FALSE(visible(progress_bar_name));
+  EXPECT_FALSE(path_exists(path("uninst.ini")));
 }
 
 TEST_F(InstallRoutineTest, ABackgroundInstallRefusesAnEmptyDirectoryWithoutABox) {
