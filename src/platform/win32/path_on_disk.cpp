@@ -69,7 +69,7 @@ bool is_link(DWORD attributes) { return (attributes & FILE_ATTRIBUTE_REPARSE_POI
 
 // Where the system says the entry lies, in plain form; the entry itself when it is a
 // link on a system that can open one as such. Empty when it cannot be opened.
-std::wstring final_path_of(const std::wstring& long_path) {
+std::wstring final_dos_path_of(const std::wstring& long_path) {
   // Attribute access alone: no share mode of another opener stands in its way.
   const UniqueHandle handle(CreateFileW(long_path.c_str(), FILE_READ_ATTRIBUTES,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -117,8 +117,8 @@ PathOnDisk examine_path_below(const Text& folder, const Text& path) {
   // Some links show no attribute of their own (a Unix symbolic link to a file, under
   // Wine): where the system says the entry lies tells them. The folder is resolved the
   // same way, so a folder on a substituted or network drive still matches.
-  const std::wstring folder_final = final_path_of(openable_form(full_folder));
-  const std::wstring entry_final = final_path_of(reached);
+  const std::wstring folder_final = final_dos_path_of(openable_form(full_folder));
+  const std::wstring entry_final = final_dos_path_of(reached);
   if (folder_final.empty() || entry_final.empty()) return PathOnDisk::unusable;
   std::wstring expected = without_trailing_separators(folder_final);
   for (const std::wstring& component : components) expected += L"\\" + component;
