@@ -17,8 +17,7 @@ constexpr unsigned min_tables = 2;
 constexpr unsigned max_tables = 6;
 constexpr unsigned group_size = 50;
 constexpr unsigned max_symbols = 258;  // 256 MTF positions less one, RUNA, RUNB, end of block
-constexpr unsigned run_a = 0;
-constexpr unsigned run_b = 1;
+constexpr unsigned run_b = 1;  // RUNA is 0
 
 // A canonical code whose codes are read highest bit first.
 class Bzip2Huffman {

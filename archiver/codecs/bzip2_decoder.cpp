@@ -44,6 +44,7 @@ class Bzip2Decoder final : public SizedDecoder {
         continue;
       }
       if (block_left_ == 0) {
+        if (block_open_) finish_block();
         // What is out is handed over before a new block can fail.
         if (n != 0) break;
         next_block();
@@ -64,24 +65,27 @@ class Bzip2Decoder final : public SizedDecoder {
       }
       emit(out[n++] = b);
     }
+    // The last block of the data is checked as soon as it is out, not at a next read.
+    if (block_open_ && block_left_ == 0 && repeat_left_ == 0) finish_block();
     return n;
   }
 
  private:
   void emit(std::uint8_t b) { crc_ = (crc_ << 8) ^ crc_table.table[(crc_ >> 24) ^ b]; }
 
+  void finish_block() {
+    block_open_ = false;
+    if (~crc_ != block_crc_) throw ArchiveError(ErrorKind::crc_mismatch, "BZip2 block CRC mismatch");
+    combined_crc_ = ((combined_crc_ << 1) | (combined_crc_ >> 31)) ^ block_crc_;
+  }
+
   void next_block() {
-    if (block_) {
-      if (~crc_ != block_crc_) throw ArchiveError(ErrorKind::crc_mismatch, "BZip2 block CRC mismatch");
-      combined_crc_ = ((combined_crc_ << 1) | (combined_crc_ >> 31)) ^ block_crc_;
-    }
     if (!in_stream_) start_stream();
     const std::uint64_t magic = (std::uint64_t{bits_.take(24)} << 24) | bits_.take(24);
     if (magic == end_magic) {
       if (bits_.take(32) != combined_crc_) throw ArchiveError(ErrorKind::crc_mismatch, "BZip2 stream CRC mismatch");
       bits_.align_to_byte();
       in_stream_ = false;
-      block_.reset();
       return;
     }
     if (magic != block_magic) throw_data_error("bad BZip2 block signature");
@@ -92,6 +96,7 @@ class Bzip2Decoder final : public SizedDecoder {
     }
     block_->read(bits_);
     block_left_ = block_->size();
+    block_open_ = true;
     crc_ = 0xFFFFFFFFu;
     last_ = -1;
     run_ = 0;
@@ -114,6 +119,7 @@ class Bzip2Decoder final : public SizedDecoder {
   std::uint32_t block_max_ = 0;
   std::uint32_t stream_block_max_ = 0;
   bool in_stream_ = false;
+  bool block_open_ = false;  // read, its CRC not yet checked
   std::uint32_t block_left_ = 0;
   std::uint32_t block_crc_ = 0;
   std::uint32_t crc_ = 0;
