@@ -20,7 +20,10 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr std::size_t max_output = 1 << 20;
+constexpr std::size_t max_output = 1 << 20;  // of a reference's decoding
+// Without a reference the size is made up: PPMd, for one, decodes any bytes at all, and
+// a run should not spend itself on a megabyte of them.
+constexpr std::size_t max_claimed = 1 << 16;
 constexpr std::size_t read_sizes[16] = {1, 2, 3, 7, 16, 64, 255, 1000, 4096, 10000, 65536, 1 << 17, 1 << 18, 1 << 19, 1 << 20, 5};
 
 struct Method {
@@ -147,7 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   // No reference: whatever the claimed size, no crash; a bounded output.
-  const std::uint64_t claimed = (packed.size() * 8 + (data[1] << 4)) % max_output;
+  const std::uint64_t claimed = (packed.size() * 8 + (data[1] << 4)) % max_claimed;
   (void)ours(method, packed, claimed, read_size);
   return 0;
 }
