@@ -1,9 +1,13 @@
 // ARM64: BL and ADRP targets were made absolute (in 4-byte and 4 KiB units); make them
 // relative again. Instructions are 4-byte aligned little-endian words.
 #include "codecs/branch_filters.h"
+#include "codecs/branch_words.h"
 
 namespace archiver {
 namespace {
+
+using branch_words::load_le32;
+using branch_words::store_le32;
 
 constexpr std::size_t word_size = 4;
 constexpr std::uint32_t bl_opcode = 0x94000000;
@@ -11,14 +15,6 @@ constexpr std::uint32_t bl_top_bits = 0x25;  // bits 26-31 of BL
 constexpr std::uint32_t bl_target_mask = 0x03FFFFFF;
 constexpr std::uint32_t adrp_mask = 0x9F000000;
 constexpr std::uint32_t adrp_opcode = 0x90000000;
-
-std::uint32_t load_le32(const std::uint8_t* p) {
-  return p[0] | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[3]} << 24);
-}
-
-void store_le32(std::uint8_t* p, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
 
 class Arm64Filter final : public InPlaceFilter {
  public:

@@ -44,6 +44,15 @@ std::vector<std::uint8_t> decode_header_folder(const StreamsInfo& streams, const
   return out;
 }
 
+// A method this reader does not know is refused when the archive is opened, before
+// anything is written, not when its folder's turn comes after the others' files.
+void refuse_unknown_methods(const StreamsInfo& streams) {
+  for (const Folder& folder : streams.folders)
+    for (const CoderSpec& coder : folder.coders)
+      if (!is_supported_method(coder.method_id))
+        throw ArchiveError(ErrorKind::unsupported_method, "unsupported compression method");
+}
+
 }  // namespace
 
 ArchiveReader::ArchiveReader(RandomAccessFilePtr file, const DecoderContext& context)
@@ -63,6 +72,7 @@ ArchiveReader::ArchiveReader(RandomAccessFilePtr file, const DecoderContext& con
     const std::uint8_t id = in.byte();
     if (id == header_id::kHeader) {
       db_ = parse_header(in);
+      refuse_unknown_methods(db_.streams);
       break;
     }
     if (id != header_id::kEncodedHeader || nesting == kMaxHeaderNesting)

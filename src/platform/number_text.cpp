@@ -1,7 +1,6 @@
 #include "platform/number_text.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,24 +17,20 @@ struct Decimal {
   int exponent = 0;  // of the first digit
 };
 
-// Seventeen correctly rounded digits: enough to tell every double apart, and the same
-// on every C library, which printf's own rounding is not.
+// Seventeen correctly rounded digits: enough to tell every double apart. The C99
+// printf of mingw-w64 (gdtoa) and of glibc both round exactly; the runtime's own
+// "%.13g" rounding is rebuilt from these below. (std::to_chars would do the same at
+// the cost of 180 KB of tables in every setup.exe.)
 Decimal seventeen_digits(double magnitude) {
   char buffer[64];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, generated_digits - 1);
+  std::snprintf(buffer, sizeof buffer, "%.*e", generated_digits - 1, magnitude);
   Decimal decimal;
   int n = 0;
   const char* p = buffer;
-  for (; p != result.ptr && *p != 'e'; ++p) {
+  for (; *p != '\0' && *p != 'e'; ++p) {
     if (*p >= '0' && *p <= '9' && n < generated_digits) decimal.digits[n++] = *p - '0';
   }
-  // to_chars leaves no terminator: the exponent is read up to its end.
-  if (p != result.ptr) {
-    ++p;
-    if (*p == '+') ++p;
-    std::from_chars(p, result.ptr, decimal.exponent);
-  }
+  if (*p == 'e') decimal.exponent = std::atoi(p + 1);
   return decimal;
 }
 

@@ -15,6 +15,18 @@ namespace {
 // Folders that claim more than this are not decoded: their dictionaries would be
 // sized from the claim and the run would measure the allocator, not the reader.
 constexpr std::uint64_t kMaxFolderSize = 16u << 20;
+// PPMd's memory is the size its properties claim, whatever the data: the same limit.
+const std::vector<std::uint8_t> kPpmdMethod = {0x03, 0x04, 0x01};
+
+bool claims_much_memory(const archiver::Folder& folder) {
+  for (const auto& coder : folder.coders) {
+    if (coder.method_id != kPpmdMethod || coder.properties.size() != 5) continue;
+    const auto& p = coder.properties;
+    const std::uint32_t memory = p[1] | (std::uint32_t{p[2]} << 8) | (std::uint32_t{p[3]} << 16) | (std::uint32_t{p[4]} << 24);
+    if (memory > kMaxFolderSize) return true;
+  }
+  return false;
+}
 constexpr std::size_t kSinkSize = 64 * 1024;
 
 }  // namespace
@@ -35,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t f = 0; f < db.streams.folders.size(); ++f) {
       bool small = true;
       for (auto s : db.streams.folders[f].unpack_sizes) small = small && s <= kMaxFolderSize;
-      if (!small) continue;
+      if (!small || claims_much_memory(db.streams.folders[f])) continue;
       try {
         auto stream = archive.open_folder(f);
         while (stream->read(sink.data(), sink.size()) > 0) {

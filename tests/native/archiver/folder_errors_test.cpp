@@ -1,5 +1,6 @@
-// A file that fails its CRC inside a solid folder costs only that file, and an
-// encrypted folder reports "wrong password" only when none of its files checks out.
+// A file that fails its CRC inside a solid folder costs only that file, an encrypted
+// folder reports "wrong password" only when none of its files checks out, and a folder
+// of an unknown method is refused before anything is written.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -29,10 +30,22 @@ void put_u32_at(std::string& s, std::size_t at, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) s[at + std::size_t(i)] = char(v >> (8 * i));
 }
 
+std::size_t plain_header_at(const std::string& archive) {
+  return kSignatureHeaderSize + std::size_t(u64_at(archive, 12));
+}
+
+// The CRCs of the plain header and of the start header, after an edit of the header.
+void seal_plain_header(std::string& archive) {
+  const std::size_t header_at = plain_header_at(archive);
+  const std::size_t header_size = std::size_t(u64_at(archive, 20));
+  put_u32_at(archive, 28, crc_of(archive.substr(header_at, header_size)));
+  put_u32_at(archive, 8, crc_of(archive.substr(12, 20)));
+}
+
 // Changes the CRC that the plain header stores for one file, and seals the header
 // again: the data and its stream stay intact, only that file fails its check.
 void change_stored_crc(std::string& archive, const std::string& contents) {
-  const std::size_t header_at = kSignatureHeaderSize + std::size_t(u64_at(archive, 12));
+  const std::size_t header_at = plain_header_at(archive);
   const std::size_t header_size = std::size_t(u64_at(archive, 20));
   ASSERT_EQ(header_at + header_size, archive.size()) << "the header is not plain at the end";
   std::string digest(4, '\0');
@@ -41,8 +54,7 @@ void change_stored_crc(std::string& archive, const std::string& contents) {
   ASSERT_NE(std::string::npos, at) << "the file's CRC is not in the header";
   ASSERT_EQ(std::string::npos, archive.find(digest, at + 1)) << "the file's CRC is in the header twice";
   archive[at] = char(archive[at] ^ 0x01);
-  put_u32_at(archive, 28, crc_of(archive.substr(header_at, header_size)));
-  put_u32_at(archive, 8, crc_of(archive.substr(12, 20)));
+  seal_plain_header(archive);
 }
 
 enum class Damage { stored_crc, data_byte_of_second_file, none };
@@ -136,6 +148,35 @@ TEST(EncryptedFolder, DamageAfterAGoodFileIsADataErrorNotAWrongPassword) {
   for (int i = 0; i < 3; ++i)
     if (read_file(dir / "out" / kNames[i]) == contents[i]) ++intact;
   EXPECT_GE(intact, 1u) << "the files before the damage are extracted";
+}
+
+// Many folders, the last of a method no reader knows: refused when the archive is
+// opened, so not one of the other folders' files, nor an empty file or folder, is out.
+TEST(UnknownMethod, IsRefusedBeforeAnythingIsWritten) {
+  TempDir dir;
+  for (int i = 0; i < 200; ++i) {
+    std::string name = "f";
+    name += std::to_string(i);
+    name += ".txt";
+    write_file(dir / "src" / name, text_bytes(500, std::uint32_t(i)));
+  }
+  write_file(dir / "src" / "empty.txt", "");
+  fs::create_directories(dir / "src" / "empty folder");
+  const fs::path archive = make_7z(dir / "src", dir / "t.7z", "-ms=off -mhc=off -m0=deflate");
+  std::string bytes = read_file(archive);
+  // Each folder's one coder: flags (id size 3, no properties) and Deflate's id.
+  const std::string deflate_coder("\x03\x04\x01\x08", 4);
+  const std::size_t last = bytes.rfind(deflate_coder);
+  ASSERT_NE(std::string::npos, last);
+  ASSERT_GT(last, plain_header_at(bytes));
+  bytes[last + 3] = char(0x7F);  // 04 01 7F: no such method
+  seal_plain_header(bytes);
+  write_file(archive, bytes);
+
+  EXPECT_EQ(archiver::kResultUnsupportedMethod, sevenzip(caller_command('x', archive, dir / "out", "")));
+  if (fs::exists(dir / "out")) {
+    EXPECT_TRUE(fs::is_empty(dir / "out")) << "something was written";
+  }
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 namespace archiver_test {
 namespace {
 
-enum class Tree { mixed, program };
+enum class Tree { mixed, program, code };
 
 struct ReferenceCase {
   const char* name;
@@ -25,6 +25,26 @@ const ReferenceCase kCases[] = {
     {"lzma", Tree::mixed, "-mf=off -m0=lzma", ""},
     {"lzma2", Tree::mixed, "-mf=off -m0=lzma2", ""},
     {"deflate", Tree::mixed, "-mf=off -m0=deflate", ""},
+    {"deflate_code", Tree::code, "-mf=off -m0=deflate -mx9", ""},
+    {"deflate64", Tree::mixed, "-mf=off -m0=deflate64", ""},
+    {"deflate64_long_matches", Tree::code, "-mf=off -m0=deflate64 -mx9", ""},
+    {"bzip2", Tree::mixed, "-mf=off -m0=bzip2", ""},
+    {"bzip2_small_blocks_threads", Tree::code, "-mf=off -m0=bzip2:d=100k -mmt4", ""},
+    {"ppmd", Tree::mixed, "-mf=off -m0=ppmd", ""},
+    {"ppmd_order2", Tree::code, "-mf=off -m0=ppmd:o=2:mem=1m", ""},
+    // Memory for a fraction of the input: the model starts over many times.
+    {"ppmd_restarts", Tree::code, "-mf=off -m0=ppmd:o=32:mem=64k", ""},
+    {"ppmd_solid_password", Tree::mixed, "-mf=off -m0=ppmd:o=8 -ms=on -pGeheim", "Geheim"},
+    {"arm", Tree::code, "-mf=off -m0=arm -m1=lzma2", ""},
+    {"armt", Tree::code, "-mf=off -m0=armt -m1=lzma2", ""},
+    {"ppc", Tree::code, "-mf=off -m0=ppc -m1=lzma2", ""},
+    {"sparc", Tree::code, "-mf=off -m0=sparc -m1=lzma2", ""},
+    {"ia64", Tree::code, "-mf=off -m0=ia64 -m1=lzma2", ""},
+    {"riscv", Tree::code, "-mf=off -m0=riscv -m1=lzma2", ""},
+    {"swap2", Tree::code, "-mf=off -m0=swap2 -m1=lzma2", ""},
+    {"swap4", Tree::code, "-mf=off -m0=swap4 -m1=lzma2", ""},
+    {"arm64_code", Tree::code, "-mf=off -m0=arm64 -m1=lzma2", ""},
+    {"filters_non_solid", Tree::code, "-mf=off -m0=armt -m1=ppmd -ms=off", ""},
     {"bcj_lzma", Tree::program, "-mf=off -m0=bcj -m1=lzma", ""},
     {"bcj2", Tree::program,
      "-mf=off -m0=BCJ2 -m1=LZMA -m2=LZMA -m3=LZMA -mb0s0:1 -mb0s1:2 -mb0s2:3", ""},
@@ -50,7 +70,8 @@ TEST_P(ReferenceExtraction, MatchesSevenZipWithAndWithoutFolders) {
   TempDir dir;
   const fs::path source = dir / "source";
   if (c.tree == Tree::mixed) make_mixed_tree(source);
-  else make_program_tree(source);
+  else if (c.tree == Tree::program) make_program_tree(source);
+  else make_code_tree(source);
   const fs::path archive = make_7z(source, dir / "test.7z", c.switches);
   const std::string pw = *c.password ? std::string(" '-p") + c.password + "'" : std::string(" -p-");
 

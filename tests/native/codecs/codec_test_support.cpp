@@ -71,6 +71,28 @@ Bytes run_tool(const std::string& command, const Bytes& input) {
   return result;
 }
 
+PackedStream seven_zip_packed_stream(const Bytes& data, const std::string& method, const Bytes& method_id) {
+  const Bytes archive = run_tool("7zz a -bso0 -bsp0 -mhc=off -mf=off -m0=" + method +
+                                     " \"$OUT.7z\" \"$IN\" && mv \"$OUT.7z\" \"$OUT\"",
+                                 data);
+  constexpr std::size_t signature_header_size = 32;
+  if (archive.size() < signature_header_size) return {};
+  std::uint64_t packed_size = 0;  // the plain header follows the packed stream
+  for (int i = 7; i >= 0; --i) packed_size = (packed_size << 8) | archive[12 + static_cast<std::size_t>(i)];
+  const auto begin = archive.begin() + signature_header_size;
+  const auto header = begin + static_cast<std::ptrdiff_t>(packed_size);
+  PackedStream out{Bytes(begin, header), {}};
+  // The coder record: its flags (id size, 0x20 for properties), id, properties.
+  Bytes record{static_cast<std::uint8_t>(0x20 | method_id.size())};
+  record.insert(record.end(), method_id.begin(), method_id.end());
+  const auto at = std::search(header, archive.end(), record.begin(), record.end());
+  if (at != archive.end() && at + static_cast<std::ptrdiff_t>(record.size()) < archive.end()) {
+    const auto size_at = at + static_cast<std::ptrdiff_t>(record.size());
+    out.properties.assign(size_at + 1, size_at + 1 + *size_at);
+  }
+  return out;
+}
+
 archiver::InStreamPtr memory_stream(Bytes data) {
   return std::make_unique<MemoryStream>(std::move(data));
 }

@@ -22,6 +22,15 @@ Bytes noise(std::size_t size, std::uint32_t seed = 2);
 // files, returns the output file. Fails the test when the command fails.
 Bytes run_tool(const std::string& command, const Bytes& input);
 
+// The one packed stream 7zz writes for data with one coder (-m0=<method>), taken out
+// of the archive with that coder's properties (7zz may fit them to the data): what the
+// coder's decoder reads.
+struct PackedStream {
+  Bytes packed;
+  Bytes properties;
+};
+PackedStream seven_zip_packed_stream(const Bytes& data, const std::string& method, const Bytes& method_id);
+
 archiver::InStreamPtr memory_stream(Bytes data);
 
 // Reads the whole stream in reads of at most chunk bytes.

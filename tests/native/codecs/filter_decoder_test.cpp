@@ -100,6 +100,18 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"arm64", arm64_like(300000), "--arm64", {0x0A}, {}, 1 << 16},
         FilterCase{"arm64_small_reads", arm64_like(3000), "--arm64", {0x0A}, {}, 5},
         FilterCase{"arm64_start_offset", arm64_like(100000), "--arm64=start=4096", {0x0A}, {0x00, 0x10, 0x00, 0x00}, 1 << 16},
+        // The other architectures' filters over x86 code: their patterns occur in any
+        // code, which is what matters to the round trip; 7zz's own cases use real shapes.
+        FilterCase{"arm", this_machines_code(), "--arm", {0x03, 0x03, 0x05, 0x01}, {}, 1 << 16},
+        FilterCase{"arm_newer_id_small_reads", this_machines_code(), "--arm", {0x07}, {}, 7},
+        FilterCase{"armt", this_machines_code(), "--armthumb", {0x03, 0x03, 0x07, 0x01}, {}, 1 << 16},
+        FilterCase{"armt_small_reads", this_machines_code(), "--armthumb", {0x08}, {}, 3},
+        FilterCase{"ppc", this_machines_code(), "--powerpc", {0x03, 0x03, 0x02, 0x05}, {}, 1 << 16},
+        FilterCase{"ppc_small_reads", this_machines_code(), "--powerpc", {0x05}, {}, 5},
+        FilterCase{"sparc", this_machines_code(), "--sparc", {0x03, 0x03, 0x08, 0x05}, {}, 1 << 16},
+        FilterCase{"sparc_small_reads", this_machines_code(), "--sparc", {0x09}, {}, 6},
+        FilterCase{"ia64", this_machines_code(), "--ia64", {0x03, 0x03, 0x04, 0x01}, {}, 1 << 16},
+        FilterCase{"ia64_small_reads", this_machines_code(), "--ia64", {0x06}, {}, 17},
         FilterCase{"delta_1", sample_data(100000), "--delta=dist=1", {0x03}, {0}, 1 << 16},
         FilterCase{"delta_4", sample_data(300000), "--delta=dist=4", {0x03}, {3}, 7},
         FilterCase{"delta_256", sample_data(300000), "--delta=dist=256", {0x03}, {255}, 1 << 16}),
@@ -116,7 +128,7 @@ void expect_error(const Bytes& id, const Bytes& props, const Bytes& packed, std:
 }
 
 TEST(FilterDecoder, ShortInputIsADataError) {
-  for (const Bytes& id : {Bytes{0x03, 0x03, 0x01, 0x03}, Bytes{0x0A}})
+  for (const Bytes& id : {Bytes{0x03, 0x03, 0x01, 0x03}, Bytes{0x0A}, Bytes{0x07}, Bytes{0x0B}, Bytes{0x02, 0x03, 0x02}})
     expect_error(id, {}, x86_like(1000), 1001, archiver::ErrorKind::data_error);
   expect_error({0x03}, {0}, sample_data(10), 11, archiver::ErrorKind::data_error);
 }
@@ -126,12 +138,36 @@ TEST(FilterDecoder, TailShorterThanAnInstructionPassesUnchanged) {
   EXPECT_EQ(decode({0x03, 0x03, 0x01, 0x03}, {}, tail, tail.size()), tail);
   const Bytes arm_tail = {0x01, 0x00, 0x00};
   EXPECT_EQ(decode({0x0A}, {}, arm_tail, arm_tail.size()), arm_tail);
+  // A call each filter would convert, one byte short of its instruction (or, for
+  // RISC-V, of the 8 bytes a pair needs in view).
+  struct Tail {
+    Bytes id;
+    Bytes data;
+  };
+  const Tail tails[] = {{{0x07}, {0x00, 0x00, 0xEB}},
+                        {{0x08}, {0x00, 0xF0, 0x00}},
+                        {{0x05}, {0x48, 0x00, 0x00}},
+                        {{0x09}, {0x40, 0x00, 0x00}},
+                        {{0x06}, Bytes(15, 0x10)},
+                        {{0x0B}, {0xEF, 0x00, 0x00, 0x10, 0x00, 0x00, 0x00}},
+                        {{0x02, 0x03, 0x04}, {1, 2, 3}},
+                        {{0x02, 0x03, 0x02}, {1}}};
+  for (const Tail& t : tails) EXPECT_EQ(decode(t.id, {}, t.data, t.data.size()), t.data);
+}
+
+TEST(FilterDecoder, SwapReversesEachGroupAndLeavesAShortEnd) {
+  const Bytes data = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+  EXPECT_EQ(decode({0x02, 0x03, 0x02}, {}, data, data.size(), 3), (Bytes{2, 1, 4, 3, 6, 5, 8, 7, 9}));
+  EXPECT_EQ(decode({0x02, 0x03, 0x04}, {}, data, data.size(), 5), (Bytes{4, 3, 2, 1, 8, 7, 6, 5, 9}));
 }
 
 TEST(FilterDecoder, PropertiesOutsideTheFormatAreRefused) {
   expect_error({0x03, 0x03, 0x01, 0x03}, {0, 0, 0, 0}, Bytes(8), 8, archiver::ErrorKind::unsupported_method);
   expect_error({0x0A}, {1, 0, 0, 0}, Bytes(8), 8, archiver::ErrorKind::unsupported_method);  // unaligned
   expect_error({0x0A}, {0, 0}, Bytes(8), 8, archiver::ErrorKind::unsupported_method);
+  expect_error({0x0B}, {1, 0, 0, 0}, Bytes(8), 8, archiver::ErrorKind::unsupported_method);  // odd
+  for (const Bytes& id : {Bytes{0x07}, Bytes{0x08}, Bytes{0x05}, Bytes{0x09}, Bytes{0x06}, Bytes{0x02, 0x03, 0x04}})
+    expect_error(id, {0, 0, 0, 0}, Bytes(8), 8, archiver::ErrorKind::unsupported_method);
   expect_error({0x03}, {}, Bytes(8), 8, archiver::ErrorKind::data_error);
   expect_error({0x03}, {1, 2}, Bytes(8), 8, archiver::ErrorKind::data_error);
 }
