@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "package/archiver_progress.h"
 #include "wizard/close_question.h"
 #include "wizard/status_line.h"
 #include "wizard/window_handlers.h"
@@ -111,6 +112,22 @@ TEST_F(Handlers, YesBeepsAsksDeletesTheWorkDirectoryAndEnds) {
   dialogs.message_answers = {answer_yes};
   EXPECT_THROW(unit_model().raise(window_unit, UnitEvent::can_close), ProgramEnded);
   EXPECT_EQ(dialogs.journal, (std::vector<Text>{"beep", "message", "cleanup", "exit"}));
+}
+
+// During an extraction the program must not end in the middle of a file: Yes tells the
+// extraction to stop and leaves the end to the install, which ends once it has stopped.
+TEST_F(Handlers, YesDuringAnExtractionStopsItInsteadOfEnding) {
+  ArchiverCallState& archiver = archiver_call_state();
+  archiver.running = true;
+  dialogs.message_answers = {answer_yes, answer_no};
+  EXPECT_FALSE(unit_model().raise(window_unit, UnitEvent::can_close));
+  EXPECT_TRUE(archiver.stop_requested);
+  EXPECT_EQ(dialogs.exits, 0);
+  EXPECT_EQ(cleanups, 0);
+  archiver.stop_requested = false;
+  EXPECT_FALSE(confirm_quit()) << "No";
+  EXPECT_FALSE(archiver.stop_requested) << "No goes on";
+  archiver.running = false;
 }
 
 TEST_F(Handlers, AnyAnswerButYesKeepsTheProgram) {
