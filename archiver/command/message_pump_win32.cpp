@@ -1,6 +1,13 @@
 #include "command/message_pump_win32.h"
 
 namespace archiver {
+namespace {
+
+// A window whose painting takes longer than its timer's period always has a message
+// pending: one round of dispatching stops after about this long.
+constexpr ULONGLONG kDispatchBudgetMs = 25;
+
+}  // namespace
 
 bool is_window_of_this_thread(HWND window) {
   return window && IsWindow(window) && GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId();
@@ -27,6 +34,7 @@ void MessagePump::wait(std::chrono::milliseconds max_wait) {
 }
 
 void MessagePump::dispatch_pending() {
+  const ULONGLONG started = GetTickCount64();
   MSG message{};
   while (!quit_seen_ && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_QUIT) {
@@ -36,6 +44,7 @@ void MessagePump::dispatch_pending() {
     }
     TranslateMessage(&message);
     DispatchMessageW(&message);
+    if (GetTickCount64() - started >= kDispatchBudgetMs) return;
   }
 }
 

@@ -236,6 +236,25 @@ TEST_F(Handlers, WhileMinimisedTheTimerStillMovesTheBar) {
   EXPECT_EQ(unit(status_line_name).caption, status_line_caption);
 }
 
+// A tick whose status line handles the next tick, as a window that paints slower than
+// the timer ticks does: the inner tick is dropped, the outer one finishes, and the next
+// tick after it mirrors again.
+TEST_F(Handlers, ATickDuringATickIsDropped) {
+  extract_progress() = {extracting_status, 40};
+  int nested = 0;
+  dialogs.during_events = [&] {
+    if (nested++ > 0) return;
+    extract_progress() = {extracting_status, 60};
+    unit_model().raise(unit_named(progress_timer_name), UnitEvent::tick);
+  };
+  unit_model().raise(unit_named(progress_timer_name), UnitEvent::tick);
+  EXPECT_EQ(dialogs.event_rounds, 1) << "the inner tick handled events again";
+  EXPECT_EQ(unit(progress_bar_name).position, 40);
+  dialogs.during_events = nullptr;
+  unit_model().raise(unit_named(progress_timer_name), UnitEvent::tick);
+  EXPECT_EQ(unit(progress_bar_name).position, 60);
+}
+
 struct PointerCase {
   Text unit_name;
   UnitEvent event;
