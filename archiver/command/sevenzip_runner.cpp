@@ -1,85 +1,70 @@
 #include "command/sevenzip_runner.h"
 
+#include <atomic>
 #include <cstring>
-#include <new>
-#include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
 
-#include "command/extract_command.h"
+#include "command/command_execution.h"
 #include "command/extracting_info.h"
-#include "core/archive_error.h"
-#include "core/text_codec.h"
-#include "extract/extractor.h"
+#include "command/info_record.h"
+#include "command/progress_relay.h"
 
 namespace archiver {
 namespace {
 
-// One run at a time by the caller's contract; the callback lives until replaced.
-ProgressCallback g_callback = nullptr;
-void* g_context = nullptr;
+struct CallbackTarget {
+  ProgressCallback callback = nullptr;
+  void* context = nullptr;
 
-int result_for(ErrorKind kind) {
-  switch (kind) {
-    case ErrorKind::bad_command: return kResultBadCommand;
-    case ErrorKind::io_error: return kResultIoError;
-    case ErrorKind::not_an_archive: return kResultNotAnArchive;
-    case ErrorKind::data_error: return kResultDataError;
-    case ErrorKind::crc_mismatch: return kResultCrcMismatch;
-    case ErrorKind::unsupported_method: return kResultUnsupportedMethod;
-    case ErrorKind::wrong_password: return kResultWrongPassword;
-    case ErrorKind::unsafe_name: return kResultUnsafeName;
-    case ErrorKind::cancelled: return kResultCancelled;
+  // A callback that throws must not take the caller down with it: it counts as a stop.
+  bool send(unsigned state, ExtractingInfo& info, bool& threw) const noexcept {
+    if (!callback) return true;
+    try {
+      return callback(context, nullptr, kExtractMessage, state, &info) != 0;
+    } catch (...) {
+      threw = true;
+      return false;
+    }
   }
-  return kResultInternal;
-}
+};
 
-void copy_name(char (&field)[kInfoNameSize], const std::u16string& name) {
-  std::string gbk = utf16_to_gbk(name);
-  // Cut on a character boundary: half a character would make the whole name invalid GBK.
-  gbk.resize(gbk_prefix_length(gbk, kInfoNameSize - 1));
-  std::memset(field, 0, sizeof(field));
-  std::memcpy(field, gbk.data(), gbk.size());
-}
+CallbackTarget g_target;
 
-// Both counts shift by the same amount so their ratio survives payloads over 4 GiB.
-std::uint32_t shift_for(std::uint64_t total) {
-  std::uint32_t shift = 0;
-  while ((total >> shift) > 0xFFFFFFFFull) ++shift;
-  return shift;
-}
+// A message dispatched during a run may reach code that starts another run: the one
+// record and callback are the running command's.
+std::atomic<bool> g_running{false};
 
-class CallbackProgress : public ProgressSink {
+class RunningMark {
  public:
-  bool on_progress(const ProgressReport& r) override {
-    last_total_ = r.total_bytes;
-    last_written_ = r.written_bytes;
-    fill(r.total_bytes, r.written_bytes);
-    copy_name(info_.source_name, r.source_name);
-    copy_name(info_.dest_name, r.dest_path);
-    return send(kStateProgress);
+  RunningMark() : entered_(!g_running.exchange(true)) {}
+  ~RunningMark() {
+    if (entered_) g_running.store(false);
   }
-  // A run that ended early reports the counts of its last progress report.
-  void finish(std::optional<std::uint64_t> total, std::optional<std::uint64_t> written) {
-    fill(total.value_or(last_total_), written.value_or(last_written_));
-    send(kStateEnd);
+  RunningMark(const RunningMark&) = delete;
+  RunningMark& operator=(const RunningMark&) = delete;
+  bool entered() const { return entered_; }
+
+ private:
+  bool entered_;
+};
+
+class CallbackProgress final : public ProgressSink {
+ public:
+  CallbackProgress(const CallbackTarget& target, InfoRecordMaker& records) : target_(target), records_(records) {}
+  bool on_progress(const ProgressReport& r) override {
+    ExtractingInfo info = records_.progress(r);
+    bool threw = false;
+    const bool go_on = target_.send(kStateProgress, info, threw);
+    if (threw) throw std::runtime_error("the progress callback failed");
+    return go_on;
   }
 
  private:
-  void fill(std::uint64_t total, std::uint64_t written) {
-    info_.size_shift = shift_for(total);
-    info_.total_bytes = total;
-    info_.written_bytes = written;
-    info_.file_size = std::uint32_t(total >> info_.size_shift);
-    info_.written_size = std::uint32_t(written >> info_.size_shift);
-  }
-  bool send(unsigned state) {
-    if (!g_callback) return true;
-    return g_callback(g_context, nullptr, kExtractMessage, state, &info_) != 0;
-  }
-
-  ExtractingInfo info_{};
-  std::uint64_t last_total_ = 0;
-  std::uint64_t last_written_ = 0;
+  const CallbackTarget& target_;
+  InfoRecordMaker& records_;
 };
 
 void write_message(char* output, std::size_t size, const std::string& text) {
@@ -89,53 +74,90 @@ void write_message(char* output, std::size_t size, const std::string& text) {
   output[n] = '\0';
 }
 
+int end_run(const CallbackTarget& target, const InfoRecordMaker& records, const CommandOutcome& outcome,
+            char* output, std::size_t output_size) {
+  ExtractingInfo info = records.end(outcome.total_bytes, outcome.written_bytes);
+  bool threw = false;
+  target.send(kStateEnd, info, threw);
+  write_message(output, output_size, outcome.message);
+  return outcome.result;
+}
+
+int busy(char* output, std::size_t output_size) {
+  write_message(output, output_size, "another command is running");
+  return kResultBusy;
+}
+
+int run_here(const CallbackTarget& target, const char* command, char* output, std::size_t output_size) {
+  InfoRecordMaker records;
+  CallbackProgress progress(target, records);
+  const CommandOutcome outcome = execute_command(command, &progress);
+  return end_run(target, records, outcome, output, output_size);
+}
+
 }  // namespace
 
 void set_progress_callback(ProgressCallback callback, void* context) {
-  g_callback = callback;
-  g_context = context;
+  g_target.callback = callback;
+  g_target.context = context;
 }
 
 int run_sevenzip_command(const char* command, char* output, std::size_t output_size) {
-  CallbackProgress progress;
-  std::optional<std::uint64_t> total, written;
-  int result = kResultOk;
-  std::string message = "OK";
+  const RunningMark running;
+  if (!running.entered()) return busy(output, output_size);
+  const CallbackTarget target = g_target;
+  return run_here(target, command, output, output_size);
+}
+
+int run_sevenzip_command(const char* command, char* output, std::size_t output_size, CallerPump& pump,
+                         const WorkerRunLimits& limits) {
+  using Clock = std::chrono::steady_clock;
+  const RunningMark running;
+  if (!running.entered()) return busy(output, output_size);
+  const CallbackTarget target = g_target;
+
+  InfoRecordMaker records;
+  ProgressRelay relay(pump, records, limits.queue_capacity);
+  CommandOutcome outcome;
+  std::thread worker;
   try {
-    if (!command) throw ArchiveError(ErrorKind::bad_command, "no command text");
-    const ExtractCommand cmd = parse_extract_command(command);
-    DecoderContext context;
-    context.password = cmd.password;
-    const ArchiveReader archive(open_random_access_file(cmd.archive_path), context);
-    ExtractOptions options;
-    options.target_dir = cmd.target_dir;
-    options.keep_paths = cmd.keep_paths;
-    options.overwrite = cmd.overwrite;
-    options.patterns = cmd.patterns;
-    const ExtractOutcome outcome = extract_archive(archive, options, &progress);
-    total = outcome.total_bytes;
-    written = outcome.written_bytes;
-    if (outcome.first_error) {
-      result = result_for(*outcome.first_error);
-      message = outcome.message;
+    worker = std::thread([&] {
+      outcome = execute_command(command, &relay);
+      relay.finish();
+    });
+  } catch (const std::system_error&) {
+    return run_here(target, command, output, output_size);
+  }
+
+  // Reports the worker made before it saw a stop still reach the callback: they name
+  // files that are written, and the caller keeps the list of what was.
+  bool callback_threw = false;
+  std::vector<ExtractingInfo> batch;
+  pump.dispatch_pending();
+  Clock::time_point dispatched = Clock::now();
+  for (bool more = true; more;) {
+    more = relay.take(batch);
+    for (ExtractingInfo& info : batch) {
+      if (!target.send(kStateProgress, info, callback_threw)) relay.cancel();
+      if (Clock::now() - dispatched >= limits.dispatch_slice) {
+        pump.dispatch_pending();
+        dispatched = Clock::now();
+      }
     }
-  } catch (const ArchiveError& e) {
-    result = result_for(e.kind());
-    message = e.what();
-  } catch (const std::bad_alloc&) {
-    result = kResultOutOfMemory;
-    message = "out of memory";
-  } catch (...) {
-    result = kResultInternal;
-    message = "internal error";
+    if (!more) break;
+    if (batch.empty()) {
+      pump.wait(limits.max_wait);
+    } else {
+      pump.dispatch_pending();
+    }
+    dispatched = Clock::now();
   }
-  try {
-    progress.finish(total, written);
-  } catch (...) {
-    // A callback that throws must not take the caller down with it.
+  worker.join();
+  if (callback_threw) {
+    outcome.result = kResultInternal;
+    outcome.message = "internal error";
   }
-  write_message(output, output_size, message);
-  return result;
+  return end_run(target, records, outcome, output, output_size);
 }
 
 }  // namespace archiver

@@ -34,4 +34,6 @@ void show_install_picture() {
   const UnitId shadow = unit_named(shadow_window_name);
   redraw_unit(shadow);
   write_unit_property(shadow, shadow_repaint_property, repaint_request);
+  // On screen before the extraction starts, not at the next turn of the message loop.
+  paint_window_now();
 }

@@ -3,6 +3,8 @@
 #include "engine/command_lists.h"
 #include "engine/engine_texts.h"
 #include "engine/extract_progress.h"
+#include "engine/cancelled_install.h"
+#include "engine/install_interruptions.h"
 #include "engine/install_outcome.h"
 #include "engine/install_password_prompt.h"
 #include "engine/install_picture.h"
@@ -71,6 +73,7 @@ void perform_install(const Text& archive_password) {
   const bool extracted = run_archiver_command(archive, install_settings().install_path, false, archive_password,
                                               forward_extract_progress, Text(), archiver_message);
   write_unit_property(unit_named(progress_timer_name), timer_period_property, timer_stopped);
+  if (install_cancel_requested()) end_cancelled_install();
   if (!extracted) report_failed_extraction(archiver_message);
   create_shortcuts();
   create_uninstaller();
@@ -79,6 +82,8 @@ void perform_install(const Text& archive_password) {
 }
 
 void handle_install_now_click() {
+  const InstallInProgress in_progress;
+  if (!in_progress.entered()) return;
   const Text caption = property_as_text(read_unit_property(unit_named(install_button_name), button_caption_property));
   if (caption == uninstall_now_caption) {
     start_uninstall();

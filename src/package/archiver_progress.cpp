@@ -35,16 +35,29 @@ ArchiverCallState& archiver_call_state() {
   return state;
 }
 
+bool request_archiver_stop() {
+  ArchiverCallState& state = archiver_call_state();
+  if (!state.running) return false;
+  state.stop_requested = true;
+  return true;
+}
+
 std::int64_t read_unsigned_dword(std::uint32_t value) { return static_cast<std::int64_t>(value); }
 
 std::int32_t handle_archiver_progress(std::uintptr_t, std::uint32_t, std::uint32_t state, const void* record) {
-  const ExtractProgressHandler& handler = archiver_call_state().progress_handler;
-  constexpr std::int32_t keep_going = 1;
+  const ArchiverCallState& call = archiver_call_state();
+  const ExtractProgressHandler& handler = call.progress_handler;
+  // Read after the handler: a stop asked during this report already holds for it.
+  const auto answer = [&call] {
+    constexpr std::int32_t continue_run = 1;
+    constexpr std::int32_t stop_run = 0;
+    return call.stop_requested ? stop_run : continue_run;
+  };
   if (state == archiver_state_end) {
     if (handler) handler(Text(), 100);
-    return keep_going;
+    return answer();
   }
-  if (record == nullptr) return keep_going;  // the library promises a record; never crash on its word
+  if (record == nullptr) return answer();  // the library promises a record; never crash on its word
   const auto* bytes = static_cast<const std::uint8_t*>(record);
   const std::int64_t file_size = read_unsigned_dword(dword_at(bytes, extracting_info_file_size_offset));
   const std::int64_t written = read_unsigned_dword(dword_at(bytes, extracting_info_written_size_offset));
@@ -52,5 +65,5 @@ std::int32_t handle_archiver_progress(std::uintptr_t, std::uint32_t, std::uint32
   const std::int32_t percent =
       file_size == 0 ? 0 : percent_to_int32(static_cast<double>(written) / static_cast<double>(file_size) * 100.0);
   if (handler) handler(dest_name, percent);
-  return keep_going;
+  return answer();
 }

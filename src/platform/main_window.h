@@ -17,5 +17,8 @@ void set_main_window_caption(const Text& caption);
 // The icon from the bytes of an .ico file; false when they are no icon.
 bool set_main_window_icon(const Bytes& ico_file);
 
+// The window's handle as libraries take an owner window; null before it is created.
+void* main_window_owner_handle();
+
 // Runs until the window is closed; closing it ends the program through exit_program.
 void run_message_loop();

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/install_interruptions.h"
 #include "package/install_settings.h"
 #include "platform/ui/property_numbers.h"
 #include "platform/ui/user_dialogs.h"
@@ -29,6 +30,9 @@ bool confirm_quit() {
   if (dialogs.message_box(question, title, MessageButtons::yes_no, MessageIcon::exclamation) != answer_yes) {
     return false;
   }
+  // Ending here would cut the extraction off in the middle of a file: it stops at its
+  // next report, and the install routine ends the program once it has.
+  if (request_install_cancel()) return false;
   if (quit_cleanup()) quit_cleanup()();
   end_program();
 }

@@ -12,9 +12,27 @@ namespace {
 constexpr std::int64_t finished_percent = 100;
 constexpr std::int64_t repaint_request = 0;
 
+bool& tick_running() {
+  static bool running = false;
+  return running;
+}
+
+class TickMark {
+ public:
+  TickMark() { tick_running() = true; }
+  ~TickMark() { tick_running() = false; }
+  TickMark(const TickMark&) = delete;
+  TickMark& operator=(const TickMark&) = delete;
+};
+
 }  // namespace
 
 void handle_progress_timer() {
+  // The status line handles events, this timer's next tick among them. A window that
+  // paints slower than the timer ticks would nest tick in tick and never get back to the
+  // work in progress: a tick during a tick is dropped.
+  if (tick_running()) return;
+  const TickMark mark;
   // Copies: the status line handles events, during which the engine may write again.
   const ExtractProgress progress = extract_progress();
   if (progress.status_text.empty() || progress.percent == finished_percent) return;

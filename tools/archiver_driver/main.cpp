@@ -7,6 +7,9 @@
 // way is the whole text as one argument: 'x  "a.7z" -hide -y "out\" * -p""'.
 // Arguments are UTF-8 natively, UTF-16 on Windows, and converted to GBK.
 // Prints each callback as state<TAB>name<TAB>percent; -q prints only the last one.
+// On Windows, -w runs as a window's caller does: a hidden window of the driver's thread is
+// the owner window, a 10 ms timer ticks on it, and the ticks handled during the run and
+// the longest time between two handled messages go to stderr.
 // Exits with the SevenZip result.
 #include <cstdio>
 #include <cstring>
@@ -19,6 +22,8 @@
 
 #ifdef _WIN32
 #include <shellapi.h>
+
+#include <algorithm>
 #endif
 
 namespace {
@@ -42,6 +47,40 @@ void print_callback(unsigned state, const void* record) {
 }
 
 #ifdef _WIN32
+bool g_as_window = false;
+
+// The owner window of -w: what it handles, and the longest wait between two messages.
+struct WindowWatch {
+  ULONGLONG last_ms = 0;
+  ULONGLONG longest_gap_ms = 0;
+  unsigned long messages = 0;
+  unsigned long ticks = 0;
+};
+WindowWatch g_watch;
+constexpr UINT_PTR kWatchTimer = 1;
+constexpr UINT kWatchTimerMs = 10;
+
+LRESULT CALLBACK watch_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  const ULONGLONG now = GetTickCount64();
+  if (g_watch.last_ms) g_watch.longest_gap_ms = std::max(g_watch.longest_gap_ms, now - g_watch.last_ms);
+  g_watch.last_ms = now;
+  ++g_watch.messages;
+  if (message == WM_TIMER && wparam == kWatchTimer) ++g_watch.ticks;
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+HWND make_watch_window() {
+  WNDCLASSW window_class{};
+  window_class.lpfnWndProc = watch_procedure;
+  window_class.hInstance = GetModuleHandleW(nullptr);
+  window_class.lpszClassName = L"ArchiverDriverWatch";
+  RegisterClassW(&window_class);
+  HWND window = CreateWindowExW(0, window_class.lpszClassName, L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                window_class.hInstance, nullptr);
+  if (window) SetTimer(window, kWatchTimer, kWatchTimerMs, nullptr);
+  return window;
+}
+
 BOOL WINAPI on_progress(HWND, UINT, UINT state, LPVOID record) {
   print_callback(state, record);
   return TRUE;
@@ -53,9 +92,14 @@ std::string command_text() {
   if (!argv) return {};
   std::u16string joined;
   int first = 1;
-  if (argc > 1 && std::wcscmp(argv[1], L"-q") == 0) {
-    g_quiet = true;
-    first = 2;
+  for (; first < argc; ++first) {
+    if (std::wcscmp(argv[first], L"-q") == 0) {
+      g_quiet = true;
+    } else if (std::wcscmp(argv[first], L"-w") == 0) {
+      g_as_window = true;
+    } else {
+      break;
+    }
   }
   for (int i = first; i < argc; ++i) {
     if (i > first) joined += u' ';
@@ -125,10 +169,26 @@ int main(int argc, char** argv) {
   }
   const std::string text = archiver::utf16_to_gbk(archiver::utf8_to_utf16(joined));
 #endif
+#ifdef _WIN32
+  HWND owner = g_as_window ? make_watch_window() : nullptr;
+  const ULONGLONG started = GetTickCount64();
+  g_watch.last_ms = owner ? started : 0;
+  SevenZipSetOwnerWindowEx(owner, on_progress);
+#else
   SevenZipSetOwnerWindowEx(nullptr, on_progress);
+#endif
   char message[kMessageSize] = {};
   const int result = SevenZip(nullptr, text.c_str(), message, sizeof(message));
   std::fflush(stdout);
+#ifdef _WIN32
+  if (owner) {
+    const ULONGLONG now = GetTickCount64();
+    g_watch.longest_gap_ms = std::max(g_watch.longest_gap_ms, now - g_watch.last_ms);
+    std::fprintf(stderr, "window: %lu messages, %lu ticks in %llu ms, longest gap %llu ms\n", g_watch.messages,
+                 g_watch.ticks, now - started, g_watch.longest_gap_ms);
+    DestroyWindow(owner);
+  }
+#endif
   if (result != 0) std::fprintf(stderr, "result %d: %s\n", result, message);
   return result;
 }

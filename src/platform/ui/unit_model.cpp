@@ -154,6 +154,10 @@ void UnitModel::redraw(UnitId id) {
   if (unit(id) && observer_) observer_->unit_redrawn(id);
 }
 
+void UnitModel::paint_now() {
+  if (observer_) observer_->paint_requested();
+}
+
 void UnitModel::activate() {
   if (observer_) observer_->window_activated();
 }

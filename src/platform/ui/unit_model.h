@@ -16,6 +16,7 @@ class UnitObserver {
   virtual void unit_removed(UnitId) {}
   virtual void unit_redrawn(UnitId) {}
   virtual void window_activated() {}
+  virtual void paint_requested() {}
 };
 
 class UnitModel {
@@ -46,6 +47,8 @@ class UnitModel {
   bool destroy(UnitId id);
   void redraw(UnitId id);
   void activate();
+  // Draws what has changed now, before the caller goes on.
+  void paint_now();
 
   void bind(UnitId id, UnitEvent event, UnitHandler handler);
   // Runs the unit's handler for the event; true when there is none. A click on a check

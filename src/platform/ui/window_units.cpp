@@ -37,4 +37,6 @@ bool destroy_unit(UnitId unit) { return unit_model().destroy(unit); }
 
 void redraw_unit(UnitId unit) { unit_model().redraw(unit); }
 
+void paint_window_now() { unit_model().paint_now(); }
+
 void activate_window() { unit_model().activate(); }

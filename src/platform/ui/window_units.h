@@ -18,5 +18,8 @@ UnitId found_unit(int n);
 UnitId copy_unit(UnitId template_unit);
 bool destroy_unit(UnitId unit);
 void redraw_unit(UnitId unit);
+// Draws every change on screen now: a redraw only marks the window for the next paint,
+// which would wait for the message loop.
+void paint_window_now();
 // Brings the window to the front.
 void activate_window();

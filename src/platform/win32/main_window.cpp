@@ -128,6 +128,8 @@ void set_main_window_hook(MainWindowHook hook) { main_window_hook = std::move(ho
 
 HWND main_window_handle() { return main_window; }
 
+void* main_window_owner_handle() { return main_window; }
+
 bool create_main_window(const Text& caption) {
   if (main_window) return true;
   HINSTANCE instance = GetModuleHandleW(nullptr);

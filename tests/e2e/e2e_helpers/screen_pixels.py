@@ -43,3 +43,16 @@ class WindowScreen:
     def move(self, point):
         self.setup.display.xdotool("mousemove", "--sync", str(self.left + point[0]),
                                    str(self.top + point[1]), check=True)
+
+
+def row(path, x, y, width) -> list[tuple[int, int, int]]:
+    """The colours of `width` pixels from (x, y) rightwards, read in one call."""
+    raw = subprocess.run(["convert", str(path), "-crop", f"{width}x1+{x}+{y}", "+repage", "-depth", "8", "rgb:-"],
+                         capture_output=True, check=True).stdout
+    return [tuple(raw[i:i + 3]) for i in range(0, len(raw) - 2, 3)]
+
+
+def region_digest(path, x, y, width, height) -> str:
+    """A digest of a rectangle's pixels: two equal digests, the same picture there."""
+    return subprocess.run(["convert", str(path), "-crop", f"{width}x{height}+{x}+{y}", "+repage", "-format", "%#",
+                           "info:"], capture_output=True, text=True, check=True).stdout.strip()

@@ -95,6 +95,25 @@ TEST_F(ArchiverProgress, WithoutHandlerNothingIsReported) {
   EXPECT_TRUE(reports.empty());
 }
 
+// A stop asked during a run: every further callback answers 0, and the handler still
+// hears of each report, since each names a file that may stand on disk.
+TEST_F(ArchiverProgress, StopDuringARunAnswersZeroAndStillReports) {
+  ArchiverCallState& state = archiver_call_state();
+  EXPECT_FALSE(request_archiver_stop()) << "no run in progress";
+  EXPECT_FALSE(state.stop_requested);
+  state.running = true;
+  auto bytes = record(10, 3, "C:\\P\\a.txt");
+  EXPECT_EQ(handle_archiver_progress(0, 0, 1, bytes.data()), 1);
+  EXPECT_TRUE(request_archiver_stop());
+  EXPECT_EQ(handle_archiver_progress(0, 0, 1, bytes.data()), 0);
+  EXPECT_EQ(handle_archiver_progress(0, 0, archiver_state_end, bytes.data()), 0);
+  state.running = false;
+  state.stop_requested = false;
+  ASSERT_EQ(reports.size(), 3u);
+  EXPECT_EQ(reports[1].name, "C:\\P\\a.txt");
+  EXPECT_EQ(reports[2].percent, 100);
+}
+
 TEST(ArchiverCounts, DwordReadAsUnsigned) {
   EXPECT_EQ(read_unsigned_dword(0xFFFFFFFFu), 4294967295LL);
   EXPECT_EQ(read_unsigned_dword(0), 0);

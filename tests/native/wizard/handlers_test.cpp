@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "package/archiver_progress.h"
 #include "wizard/close_question.h"
 #include "wizard/status_line.h"
 #include "wizard/window_handlers.h"
@@ -113,6 +114,22 @@ TEST_F(Handlers, YesBeepsAsksDeletesTheWorkDirectoryAndEnds) {
   EXPECT_EQ(dialogs.journal, (std::vector<Text>{"beep", "message", "cleanup", "exit"}));
 }
 
+// During an extraction the program must not end in the middle of a file: Yes tells the
+// extraction to stop and leaves the end to the install, which ends once it has stopped.
+TEST_F(Handlers, YesDuringAnExtractionStopsItInsteadOfEnding) {
+  ArchiverCallState& archiver = archiver_call_state();
+  archiver.running = true;
+  dialogs.message_answers = {answer_yes, answer_no};
+  EXPECT_FALSE(unit_model().raise(window_unit, UnitEvent::can_close));
+  EXPECT_TRUE(archiver.stop_requested);
+  EXPECT_EQ(dialogs.exits, 0);
+  EXPECT_EQ(cleanups, 0);
+  archiver.stop_requested = false;
+  EXPECT_FALSE(confirm_quit()) << "No";
+  EXPECT_FALSE(archiver.stop_requested) << "No goes on";
+  archiver.running = false;
+}
+
 TEST_F(Handlers, AnyAnswerButYesKeepsTheProgram) {
   for (int answer : {answer_none, answer_cancel, answer_ok, answer_no}) {
     dialogs.message_answers = {answer};
@@ -217,6 +234,25 @@ TEST_F(Handlers, WhileMinimisedTheTimerStillMovesTheBar) {
   handle_progress_timer();
   EXPECT_EQ(unit(progress_bar_name).position, 55);
   EXPECT_EQ(unit(status_line_name).caption, status_line_caption);
+}
+
+// A tick whose status line handles the next tick, as a window that paints slower than
+// the timer ticks does: the inner tick is dropped, the outer one finishes, and the next
+// tick after it mirrors again.
+TEST_F(Handlers, ATickDuringATickIsDropped) {
+  extract_progress() = {extracting_status, 40};
+  int nested = 0;
+  dialogs.during_events = [&] {
+    if (nested++ > 0) return;
+    extract_progress() = {extracting_status, 60};
+    unit_model().raise(unit_named(progress_timer_name), UnitEvent::tick);
+  };
+  unit_model().raise(unit_named(progress_timer_name), UnitEvent::tick);
+  EXPECT_EQ(dialogs.event_rounds, 1) << "the inner tick handled events again";
+  EXPECT_EQ(unit(progress_bar_name).position, 40);
+  dialogs.during_events = nullptr;
+  unit_model().raise(unit_named(progress_timer_name), UnitEvent::tick);
+  EXPECT_EQ(unit(progress_bar_name).position, 60);
 }
 
 struct PointerCase {

@@ -260,6 +260,32 @@ TEST_F(InstallRoutineTest, AFailedExtractionIsToldAndTheRecordIsStillWritten) {
   EXPECT_EQ(unit_model().unit(unit_named(info_label_name))->caption, g("×安装失败 ") + g("岚舟安装产品") + " 1.0");
 }
 
+// The install's steps handle window messages; a click on an install button among them
+// (as an impatient user's second click) starts no second install.
+TEST_F(InstallRoutineTest, AClickDuringTheInstallStartsNothing) {
+  install_archiver_dll();
+  set_licence(true);
+  set_field(folder_);
+  int clicks_during = 0;
+  dialogs.during_events = [&] {
+    if (clicks_during++ > 0) return;
+    click(install_button_name);
+    click(page2_install_button_name);
+  };
+  click(install_button_name);
+  dialogs.during_events = nullptr;
+  EXPECT_GT(clicks_during, 0) << "the install handled no events";
+  EXPECT_EQ(dialogs.message_boxes.size(), 1u) << "one install, one failed extraction told";
+  Bytes list;
+  ASSERT_TRUE(read_named_section(read_whole_file(path("uninst.ini")), to_bytes(g("卸载路径")), list));
+  EXPECT_EQ(to_text(list), path("uninst.ini") + "\r\n" + path("uninst.exe"));
+
+  // Once it has ended, the button works again.
+  dialogs.message_boxes.clear();
+  click(install_button_name);
+  EXPECT_EQ(dialogs.message_boxes.size(), 1u);
+}
+
 TEST_F(InstallRoutineTest, AnEarlierFileListIsReplacedNotRepeated) {
   install_archiver_dll();
   const Text list_name = g("卸载路径");

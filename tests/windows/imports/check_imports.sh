@@ -11,11 +11,13 @@
 #   archiver  the same, and bcrypt.dll (7zAES through CNG): no KnownDLL, but the
 #             library is loaded with LOAD_LIBRARY_SEARCH_SYSTEM32, which binds its
 #             imports from System32 only, never from the temp folder it stands in.
+#             And user32.dll, a KnownDLL: a run for a window keeps that window's
+#             messages dispatched while it extracts.
 set -u
 objdump=$1 kind=$2 file=$3
 case "$kind" in
   setup) allowed="kernel32.dll msvcrt.dll" ;;
-  archiver) allowed="kernel32.dll msvcrt.dll bcrypt.dll" ;;
+  archiver) allowed="kernel32.dll msvcrt.dll bcrypt.dll user32.dll" ;;
   *) echo "unknown kind $kind" >&2; exit 2 ;;
 esac
 [ -f "$file" ] || { echo "no such file: $file" >&2; exit 2; }

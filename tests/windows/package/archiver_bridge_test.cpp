@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <new>
 #include <stdexcept>
@@ -137,6 +138,58 @@ TEST_F(ArchiverBridge, HandlerThatThrowsNeitherStopsTheRunNorCrossesTheLibrary) 
     EXPECT_EQ(read_whole_file(target + "\\bin\\app.exe"), to_bytes("main program\n")) << c.what;
     EXPECT_EQ(read_whole_file(target + "\\" + to_text(utf8_to_gbk("文档\\说明.txt"))), to_bytes("read me\n")) << c.what;
   }
+}
+
+// A stop asked from inside the run (as the close question does): the library stops at
+// its next report, no file is left half-written, and every file written was reported.
+TEST_F(ArchiverBridge, StopAskedDuringTheRunEndsItEarly) {
+  install_archiver_dll();
+  const Text package = make_package();
+  const Text target = path("stopped");
+  std::vector<Text> named;
+  bool asked = false;
+  const bool ok = run_archiver_command(package, target, false, "",
+                                       [&](const Text& name, std::int32_t) {
+                                         if (!name.empty()) named.push_back(name);
+                                         if (!asked) asked = request_archiver_stop();
+                                       },
+                                       "");
+  EXPECT_TRUE(asked) << "a run was in progress";
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(named.size(), 1u) << "the run went on after the stop";
+  for (const char* file : {"top.txt", "bin\\app.exe"}) {
+    const Text written = target + "\\" + file;
+    if (path_exists(written)) {
+      EXPECT_NE(std::find(named.begin(), named.end(), written), named.end()) << file << " written but not reported";
+    }
+  }
+  EXPECT_FALSE(request_archiver_stop()) << "the run is over";
+  EXPECT_FALSE(archiver_call_state().running);
+}
+
+// A run started while one is in progress (a click handled during the extraction) is
+// refused at once and leaves the running one its handler.
+TEST_F(ArchiverBridge, RunStartedDuringARunIsRefused) {
+  install_archiver_dll();
+  const Text package = make_package();
+  const Text target = path("outer");
+  int outer_reports = 0, inner_reports = 0;
+  std::vector<bool> inner_results;
+  EXPECT_TRUE(run_archiver_command(package, target, false, "",
+                                   [&](const Text&, std::int32_t) {
+                                     ++outer_reports;
+                                     if (inner_results.empty())
+                                       inner_results.push_back(run_archiver_command(
+                                           package, path("inner"), false, "",
+                                           [&](const Text&, std::int32_t) { ++inner_reports; }, ""));
+                                   },
+                                   ""));
+  ASSERT_EQ(inner_results.size(), 1u);
+  EXPECT_FALSE(inner_results[0]);
+  EXPECT_EQ(inner_reports, 0);
+  EXPECT_GE(outer_reports, 4) << "the outer run kept its handler";
+  EXPECT_FALSE(path_exists(path("inner")));
+  EXPECT_EQ(read_whole_file(target + "\\top.txt"), to_bytes("top\n"));
 }
 
 TEST_F(ArchiverBridge, FileWithoutArchiveFails) {

@@ -77,6 +77,7 @@ class WindowRenderer final : public UnitObserver {
     SetForegroundWindow(window_);
     BringWindowToTop(window_);
   }
+  void paint_requested() override { RedrawWindow(window_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN); }
 
  private:
   void invalidate() { InvalidateRect(window_, nullptr, FALSE); }

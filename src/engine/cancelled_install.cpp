@@ -1,0 +1,17 @@
+#include "engine/cancelled_install.h"
+
+#include "engine/install_outcome.h"
+#include "engine/installed_file_list.h"
+#include "package/setup_state.h"
+#include "package/work_directory.h"
+#include "platform/program.h"
+#include "platform/ui/user_dialogs.h"
+
+void end_cancelled_install() {
+  // Every file the archiver reported is listed, the one it was writing too, which it
+  // removed: the uninstaller passes over a missing file.
+  write_installed_file_list();
+  delete_work_dir(setup_state());
+  set_exit_code(install_cancelled_exit_code);
+  end_program();
+}

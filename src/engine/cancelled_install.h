@@ -1,0 +1,6 @@
+#pragma once
+// The end of an install whose extraction the user stopped.
+
+// Stores the uninstall file list of what was written, removes the work directory and
+// ends the program with install_cancelled_exit_code.
+[[noreturn]] void end_cancelled_install();
