@@ -2,12 +2,6 @@
 // How the extraction of this run's install ended; read by the finish page and the exit.
 #include "platform/bytes.h"
 
-// The exit code of a run whose extraction failed.
-constexpr int install_failed_exit_code = 2;
-// The exit code of a background install that stopped on one of its checks (no directory,
-// a cancelled or wrong password): nothing was installed.
-constexpr int install_refused_exit_code = 3;
-
 struct InstallOutcome {
   bool extraction_failed = false;
   Text archiver_message;  // the library's own reason
