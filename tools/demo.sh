@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The demo: makes the sample package from samples/ and runs it under Wine, on the
 # user's display when DISPLAY is set (the program stays up until the user closes it),
-# else on a private Xvfb display (ended after the screenshot). The screenshot is
-# saved as artifacts/demo.png; the package as artifacts/demo/setup.exe.
+# else on a private Xvfb display, where it installs from page 2 and checks that the
+# desktop and start-menu shortcuts were made. The screenshots are saved as
+# artifacts/demo.png (page 1), demo.page2.png and demo.finish.png (page 4); the package
+# as artifacts/demo/setup.exe.
 #   tools/demo.sh <win64 build dir>
 set -uo pipefail
 
@@ -44,7 +46,24 @@ boot_prefix() {
   touch "$WINEPREFIX/.demo-ready"
 }
 
+# Wine links the user's Desktop and the like to the Unix home folder: the demo's
+# shortcuts stay inside its prefix instead.
+keep_user_folders_in_prefix() {
+  local entry
+  for entry in "$WINEPREFIX"/drive_c/users/*/*; do
+    [ -L "$entry" ] || continue
+    rm -f "$entry" && mkdir -p "$entry"
+  done
+}
+
 boot_prefix
+keep_user_folders_in_prefix
+user_folder=$(ls -d "$WINEPREFIX"/drive_c/users/*/Desktop 2>/dev/null | grep -v /Public/ | head -n 1)
+user_folder=${user_folder%/Desktop}
+desktop_shortcut="$user_folder/Desktop/岚舟示例.lnk"
+menu_folder="$user_folder/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/岚舟示例"
+rm -f "$desktop_shortcut"
+rm -rf "$menu_folder"
 mkdir -p "$package_dir"
 "$top/tools/package_maker/make_package.sh" -s "$setup_exe" -r "$resource_writer" \
   -c "$top/samples/config" -p "$top/samples/payload" -o "$package_dir/setup.exe" || die "package maker failed"
@@ -88,9 +107,18 @@ else
   sleep 1
   import -window root "${screenshot%.png}.page2.png"
   echo "demo: page 2 screenshot ${screenshot%.png}.page2.png"
-  xdotool windowfocus --sync "$window" 2>/dev/null
-  xdotool key alt+F4
-  answer_close_question "$window" yes
+  # Installed from page 2; page 4 shows once the shortcuts are made.
+  xdotool mousemove --window "$window" 450 417 click 1
+  for _ in $(seq 300); do [ -f "$menu_folder/使用说明.lnk" ] && break; sleep 0.2; done
+  sleep 2
+  import -window root "${screenshot%.png}.finish.png"
+  echo "demo: finish page screenshot ${screenshot%.png}.finish.png"
+  missing=0
+  for link in "$desktop_shortcut" "$menu_folder/岚舟示例.lnk" "$menu_folder/使用说明.lnk"; do
+    if [ -f "$link" ]; then echo "demo: shortcut ${link#"$WINEPREFIX"/}"; else echo "demo: no shortcut ${link#"$WINEPREFIX"/}"; missing=1; fi
+  done
+  xdotool mousemove --window "$window" 474 396 click 1
   for _ in $(seq 50); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+  [ "$missing" = 0 ] || die "the install did not make every shortcut"
 fi
 exit 0

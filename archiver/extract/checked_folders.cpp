@@ -3,6 +3,7 @@
 #include "core/archive_error.h"
 #include "core/text_codec.h"
 #include "extract/file_system.h"
+#include "extract/named_failure.h"
 
 namespace archiver {
 
@@ -30,10 +31,10 @@ void CheckedFolders::make_level(const std::u16string& level) {
       if (fs::make_directory_level(level)) return;
       if (const fs::NodeKind found = fs::node_kind(level);
           found != fs::NodeKind::directory_link && found != fs::NodeKind::file_link)
-        throw ArchiveError(ErrorKind::io_error, "cannot create a folder");
+        throw ArchiveError(ErrorKind::io_error, naming_path("cannot create a folder", level));
       break;
     case fs::NodeKind::file:
-      throw ArchiveError(ErrorKind::io_error, "a file stands where a folder goes");
+      throw ArchiveError(ErrorKind::io_error, naming_path("a file stands where a folder goes", level));
     case fs::NodeKind::file_link:
     case fs::NodeKind::directory_link:
       break;

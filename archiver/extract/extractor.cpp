@@ -8,6 +8,7 @@
 #include "extract/entry_selection.h"
 #include "extract/file_system.h"
 #include "extract/file_writer.h"
+#include "extract/named_failure.h"
 #include "extract/pending_file.h"
 #include "extract/safe_entry_path.h"
 #include "sevenzip/folder_stream.h"
@@ -41,11 +42,11 @@ class Extraction {
   ExtractOutcome run() {
     plan();
     if (!fs::create_directory_chain(options_.target_dir))
-      throw ArchiveError(ErrorKind::io_error, "cannot create the target directory");
+      throw ArchiveError(ErrorKind::io_error, naming_path("cannot create the target directory", options_.target_dir));
     for (const auto& e : planned_) {
       const FileEntry& f = db_.files[e.file_index];
       if (f.is_directory) guarded([&] { make_directory(e); });
-      else if (!f.has_stream) guarded([&] { write_file(e, nullptr); });
+      else if (!f.has_stream) guarded([&] { write_named_file(e, nullptr); });
     }
     const auto members = folder_members();
     for (std::size_t folder = 0; folder < members.size(); ++folder) extract_folder(folder, members[folder]);
@@ -128,6 +129,16 @@ class Extraction {
     r.source_name = db_.files[e.file_index].name;
     r.dest_path = e.dest;
     if (!progress_->on_progress(r)) throw ArchiveError(ErrorKind::cancelled, "cancelled");
+  }
+
+  bool write_named_file(const PlannedEntry& e, InStream* stream) {
+    try {
+      return write_file(e, stream);
+    } catch (const PassedOver& passed) {
+      throw PassedOver(naming_path(passed, e.dest));
+    } catch (const ArchiveError& error) {
+      throw naming_path(error, e.dest);
+    }
   }
 
   // stream is null for an empty file. True when a stored CRC vouched for the data.
@@ -271,7 +282,7 @@ class Extraction {
         }
         ++done;
         try {
-          if (write_file(*plan, stream.get())) ++checked_out;
+          if (write_named_file(*plan, stream.get())) ++checked_out;
         } catch (const PassedOver& e) {
           errors.add(e.kind(), e.what(), 1);
         } catch (const ArchiveError& e) {

@@ -43,6 +43,10 @@ class OutputFile {
   virtual void close() = 0;  // throws io_error when buffered data cannot be written
 };
 
+// The reason a failed write or create gives: the disk is full (kDiskFullText) for the
+// system's error codes of a full disk or quota, otherwise the text given.
+const char* write_failure_reason(int system_error, const char* otherwise);
+
 // Nothing when the name is taken; throws io_error on other failures.
 std::unique_ptr<OutputFile> create_new_file(const std::u16string& path);
 

@@ -9,6 +9,7 @@
 #include "core/archive_error.h"
 #include "core/text_codec.h"
 #include "extract/file_system.h"
+#include "extract/named_failure.h"
 #include "sevenzip/archive_database.h"
 
 namespace archiver::fs {
@@ -65,6 +66,11 @@ std::optional<mode_t> process_umask() {
   return mask;
 }
 
+// The caller tells a full disk apart from other write failures: its user can free room.
+[[noreturn]] void throw_write_failure(const char* what) {
+  throw ArchiveError(ErrorKind::io_error, write_failure_reason(errno, what));
+}
+
 class PosixOutputFile : public OutputFile {
  public:
   explicit PosixOutputFile(int fd) : fd_(fd) {}
@@ -76,9 +82,10 @@ class PosixOutputFile : public OutputFile {
 
   void write(const std::uint8_t* data, std::size_t size) override {
     while (size > 0) {
+      errno = 0;  // a write of nothing sets none
       const ssize_t n = ::write(fd_, data, size);
       if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) throw ArchiveError(ErrorKind::io_error, "cannot write the file");
+      if (n <= 0) throw_write_failure("cannot write the file");
       data += n;
       size -= std::size_t(n);
     }
@@ -105,7 +112,7 @@ class PosixOutputFile : public OutputFile {
   void close() override {
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0) throw ArchiveError(ErrorKind::io_error, "cannot write the file");
+    if (::close(fd) != 0) throw_write_failure("cannot write the file");
   }
 
  private:
@@ -113,6 +120,10 @@ class PosixOutputFile : public OutputFile {
 };
 
 }  // namespace
+
+const char* write_failure_reason(int system_error, const char* otherwise) {
+  return system_error == ENOSPC || system_error == EDQUOT ? kDiskFullText : otherwise;
+}
 
 bool is_directory(const std::u16string& path) {
   struct stat st {};
@@ -162,7 +173,7 @@ std::unique_ptr<OutputFile> create_new_file(const std::u16string& path) {
   const int fd = ::open(native(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kFileMode);
   if (fd < 0) {
     if (errno == EEXIST) return nullptr;
-    throw ArchiveError(ErrorKind::io_error, "cannot create the file");
+    throw_write_failure("cannot create the file");
   }
   return std::make_unique<PosixOutputFile>(fd);
 }

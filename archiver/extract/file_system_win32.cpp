@@ -6,6 +6,7 @@
 
 #include "core/archive_error.h"
 #include "extract/file_system.h"
+#include "extract/named_failure.h"
 #include "sevenzip/archive_database.h"
 
 namespace archiver::fs {
@@ -49,6 +50,11 @@ FILETIME to_filetime(std::uint64_t t) {
 
 constexpr DWORD kLargestWrite = 1u << 30;
 
+// The caller tells a full disk apart from other write failures: its user can free room.
+[[noreturn]] void throw_write_failure(const char* what) {
+  throw ArchiveError(ErrorKind::io_error, write_failure_reason(static_cast<int>(GetLastError()), what));
+}
+
 // The attributes an entry keeps on disk.
 DWORD file_attributes_of(std::uint32_t attributes, bool is_directory) {
   constexpr DWORD kKept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
@@ -65,8 +71,7 @@ class Win32OutputFile : public OutputFile {
     while (size > 0) {
       const DWORD want = DWORD(size < kLargestWrite ? size : kLargestWrite);
       DWORD done = 0;
-      if (!WriteFile(handle_.get(), data, want, &done, nullptr) || done == 0)
-        throw ArchiveError(ErrorKind::io_error, "cannot write the file");
+      if (!WriteFile(handle_.get(), data, want, &done, nullptr) || done == 0) throw_write_failure("cannot write the file");
       data += done;
       size -= done;
     }
@@ -85,7 +90,7 @@ class Win32OutputFile : public OutputFile {
     SetFileTime(handle_.get(), nullptr, nullptr, &ft);
   }
   void close() override {
-    if (!handle_.reset()) throw ArchiveError(ErrorKind::io_error, "cannot write the file");
+    if (!handle_.reset()) throw_write_failure("cannot write the file");
   }
 
  private:
@@ -142,6 +147,11 @@ bool stands_beside(const std::wstring& name, const std::wstring& sibling) {
 
 }  // namespace
 
+const char* write_failure_reason(int system_error, const char* otherwise) {
+  const auto error = static_cast<DWORD>(system_error);
+  return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL ? kDiskFullText : otherwise;
+}
+
 bool is_directory(const std::u16string& path) {
   const DWORD a = attributes_of(path);
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
@@ -193,7 +203,8 @@ std::unique_ptr<OutputFile> create_new_file(const std::u16string& path) {
   if (h == INVALID_HANDLE_VALUE) {
     const DWORD e = GetLastError();
     if (e == ERROR_FILE_EXISTS || e == ERROR_ALREADY_EXISTS) return nullptr;
-    throw ArchiveError(ErrorKind::io_error, "cannot create the file");
+    SetLastError(e);
+    throw_write_failure("cannot create the file");
   }
   return std::make_unique<Win32OutputFile>(h);
 }

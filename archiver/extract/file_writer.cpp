@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "extract/named_failure.h"
 #include "extract/pending_file.h"
 
 namespace archiver {
@@ -37,7 +38,8 @@ void FileWriter::write_one(const WholeFile& file) {
     write_whole_file(file);
   } catch (const ArchiveError& e) {
     const std::lock_guard lock(mutex_);
-    failures_.push_back({e.kind(), e.what()});
+    const ArchiveError named = naming_path(e, file.dest);
+    failures_.push_back({named.kind(), named.what()});
   } catch (...) {
     const std::lock_guard lock(mutex_);
     if (!fatal_) fatal_ = std::current_exception();

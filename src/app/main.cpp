@@ -3,6 +3,7 @@
 
 #include "app/app_texts.h"
 #include "package/startup.h"
+#include "platform/exit_codes.h"
 #include "platform/library.h"
 #include "platform/main_window.h"
 #include "platform/program.h"
@@ -13,10 +14,8 @@
 
 namespace {
 
-constexpr int start_failed_code = 1;
-
 int run_program() {
-  if (!check_startup_paths()) return unusable_paths_exit_code;
+  if (!check_startup_paths()) return exit_unusable_paths;
   enter_program_directory();
   register_exit_routine(release_process_state);
   install_archiver_dll();
@@ -26,7 +25,7 @@ int run_program() {
   if (!create_main_window(template_caption) || !attach_window_renderer()) {
     // Without its window the program can do nothing; say so by the exit code.
     release_process_state();
-    return start_failed_code;
+    return exit_no_window;
   }
   handle_window_created();
   run_message_loop();
@@ -45,6 +44,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   } catch (...) {
     // A fault that escaped every subsystem: end quietly with a failure code rather
     // than the C++ runtime's abort box.
-    return start_failed_code;
+    return exit_internal_fault;
   }
 }

@@ -2,6 +2,7 @@
 
 #include "engine/install_outcome.h"
 #include "engine/installed_file_list.h"
+#include "platform/exit_codes.h"
 #include "package/setup_state.h"
 #include "package/work_directory.h"
 #include "platform/program.h"
@@ -12,6 +13,6 @@ void end_cancelled_install() {
   // removed: the uninstaller passes over a missing file.
   write_installed_file_list();
   delete_work_dir(setup_state());
-  set_exit_code(install_cancelled_exit_code);
+  set_exit_code(exit_install_cancelled);
   end_program();
 }

@@ -2,5 +2,5 @@
 // The end of an install whose extraction the user stopped.
 
 // Stores the uninstall file list of what was written, removes the work directory and
-// ends the program with install_cancelled_exit_code.
+// ends the program with exit_install_cancelled.
 [[noreturn]] void end_cancelled_install();

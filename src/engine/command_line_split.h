@@ -3,7 +3,7 @@
 #include "platform/bytes.h"
 
 enum class CommandRoad {
-  run_program,  // no drive letter: the whole text goes to the system's own search
+  run_program,  // no drive letter: the whole text goes to run_program, which looks the program up safely
   shell_open,   // any file that is not exactly ".exe": opened alone by the shell
   executable,   // an .exe with drive letter: started as a process of its own
 };

@@ -9,7 +9,8 @@ constexpr std::uint32_t default_poll_interval_ms = 500;
 constexpr std::uint32_t executable_poll_interval_ms = 900;
 
 // Splits the command and sends it down its road: without drive letter to run_program
-// unchanged; a file that is not exactly ".exe" to the shell, alone and never waited
+// unchanged (its program is looked for in the system folder, the Windows folder and
+// PATH only, never beside the setup program or in the current folder); a file that is not exactly ".exe" to the shell, alone and never waited
 // for; an .exe to run_executable. Nothing is reported.
 void run_command_line(const Text& command, bool wait_for_exit, bool hide_window);
 

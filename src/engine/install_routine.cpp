@@ -21,6 +21,7 @@
 #include "package/setup_state.h"
 #include "package/trailing_backslash.h"
 #include "package/work_directory.h"
+#include "platform/exit_codes.h"
 #include "platform/program.h"
 #include "platform/ui/property_numbers.h"
 #include "platform/ui/user_dialogs.h"
@@ -55,7 +56,7 @@ void report_failed_extraction(const Text& archiver_message) {
   InstallOutcome& outcome = install_outcome();
   outcome.extraction_failed = true;
   outcome.archiver_message = archiver_message;
-  set_exit_code(install_failed_exit_code);
+  set_exit_code(exit_extraction_failed);
   // A background install has nobody to answer a box: its exit code tells.
   if (setup_state().install_mode != install_mode_background)
     user_dialogs().message_box(extraction_failed_message + archiver_message, window_caption(), MessageButtons::ok,

@@ -53,6 +53,8 @@ TextArray record_section_lines(const Bytes& record, const Text& section_name) {
 
 Text uninstall_command_text(const Text& external, const Text& command, const Text& install_directory) {
   if (is_empty_command(command)) return {};
-  if (is_true_text(external)) return "\"" + command + "\"";
+  // As written, like an after-extraction command: quoting the whole line would make its
+  // arguments part of the program's name, and nothing would start.
+  if (is_true_text(external)) return command;
   return "\"" + install_directory + "\"\\" + command;
 }

@@ -21,6 +21,6 @@ TextArray split_shortcut_value(const Text& value);
 // The lines of a named section of uninst.ini's bytes, split at CRLF.
 TextArray record_section_lines(const Bytes& record, const Text& section_name);
 
-// An uninstall-time command: in quotes when external is "真", else behind the quoted
+// An uninstall-time command: unchanged when external is "真", else behind the quoted
 // install directory and a backslash. Empty for an empty command, which runs nothing.
 Text uninstall_command_text(const Text& external, const Text& command, const Text& install_directory);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "package/archiver_command_text.h"
+#include "package/archiver_failure.h"
 #include "package/archiver_library.h"
 #include "package/directory_chain.h"
 #include "platform/library_calls.h"
@@ -83,9 +84,9 @@ bool run_archiver_command(const Text& archive_path, const Text& target_directory
 
   const Text command = archiver_command_text(archive_path, target_directory, without_paths, password, file_list);
   char output[message_capacity] = {};
-  const bool succeeded =
-      reinterpret_cast<SevenZipFunction>(library.seven_zip)(nullptr, command.c_str(), output, message_capacity) == 0;
+  const std::int32_t result =
+      reinterpret_cast<SevenZipFunction>(library.seven_zip)(nullptr, command.c_str(), output, message_capacity);
   output[message_capacity - 1] = '\0';
-  message = output;
-  return succeeded;
+  message = archiver_failure_text(result, output);
+  return result == archiver_ok;
 }

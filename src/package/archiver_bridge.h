@@ -12,8 +12,8 @@
 bool run_archiver_command(const Text& archive_path, const Text& target_directory, bool without_paths,
                           const Text& password, ExtractProgressHandler progress_handler, const Text& file_list);
 
-// The same, and message receives the library's own text of the outcome (its reason
-// when it fails; empty when the library could not be bound).
+// The same, and message receives what a failure means in the user's words, naming the
+// file or folder that failed (archiver_failure.h); empty on success.
 bool run_archiver_command(const Text& archive_path, const Text& target_directory, bool without_paths,
                           const Text& password, ExtractProgressHandler progress_handler, const Text& file_list,
                           Text& message);

@@ -1,13 +1,23 @@
 #include "package/archiver_library.h"
 
+#include "package/archiver_failure.h"
 #include "package/embedded_archiver_dll.h"
 #include "package/package_texts.h"
+#include "package/setup_state.h"
+#include "package/startup_options.h"
+#include "platform/exit_codes.h"
+#include "platform/file_removal.h"
 #include "platform/files.h"
 #include "platform/library.h"
 #include "platform/library_release.h"
+#include "platform/program.h"
 #include "platform/shell_folders.h"
+#include "platform/ui/user_dialogs.h"
 
 namespace {
+
+const Text owner_window_function = "SevenZipSetOwnerWindowEx";
+const Text run_function = "SevenZip";
 
 LibraryHandle load_embedded_copy(const Text& path) {
   return load_verified_library(path, embedded_archiver_dll_begin, embedded_archiver_dll_size());
@@ -15,8 +25,8 @@ LibraryHandle load_embedded_copy(const Text& path) {
 
 ArchiverFunctions functions_of(LibraryHandle library) {
   ArchiverFunctions bound;
-  bound.seven_zip = library_function(library, "SevenZip");
-  bound.set_owner_window_ex = library_function(library, "SevenZipSetOwnerWindowEx");
+  bound.seven_zip = library_function(library, run_function.c_str());
+  bound.set_owner_window_ex = library_function(library, owner_window_function.c_str());
   return bound;
 }
 
@@ -27,7 +37,21 @@ LibraryHandle shared_library() {
   return library;
 }
 
+// Nobody answers a box in a background install, whether an option or 安装模式 asked for it.
+bool runs_in_background() {
+  return setup_state().install_mode == install_mode_background ||
+         has_command_line_option(join_arguments(command_line_arguments()), option_background_install);
+}
+
 }  // namespace
+
+void end_with_unbound_archiver(const Text& function) {
+  if (!runs_in_background())
+    user_dialogs().message_box(fill_in(library_binding_message, {archiver_dll_path(), function}),
+                               library_binding_caption, MessageButtons::ok, MessageIcon::error);
+  set_exit_code(exit_archiver_unbound);
+  end_program();
+}
 
 Text archiver_dll_path() { return special_folder_path(special_folder_temp) + archiver_dll_file_name; }
 
@@ -41,19 +65,29 @@ bool write_archiver_dll() {
 ArchiverBinding::ArchiverBinding() {
   if (const LibraryHandle library = shared_library()) {
     functions_ = functions_of(library);
-    return;
+  } else {
+    // The shared copy is foreign, a link or unreadable: never load it, use a private one
+    // in a directory made fresh for it, which nothing else can have touched.
+    private_folder_ = make_fresh_directory(special_folder_path(special_folder_temp));
+    if (!private_folder_.empty()) {
+      const Text copy = private_folder_ + "\\" + archiver_dll_file_name;
+      if (write_new_file(copy, embedded_archiver_dll_bytes())) private_library_ = load_embedded_copy(copy);
+    }
+    functions_ = functions_of(private_library_);
   }
-  // The shared copy is foreign, a link or unreadable: never load it, use a private one
-  // in a directory made fresh for it, which nothing else can have touched.
-  private_folder_ = make_fresh_directory(special_folder_path(special_folder_temp));
-  if (private_folder_.empty()) return;
-  const Text copy = private_folder_ + "\\" + archiver_dll_file_name;
-  if (write_new_file(copy, embedded_archiver_dll_bytes())) private_library_ = load_embedded_copy(copy);
-  functions_ = functions_of(private_library_);
+  if (functions_.loaded()) return;
+  // The owner-window call comes first: a library that cannot be loaded at all lacks it.
+  const Text& missing = functions_.set_owner_window_ex ? run_function : owner_window_function;
+  release_private_copy();
+  end_with_unbound_archiver(missing);
 }
 
-ArchiverBinding::~ArchiverBinding() {
+ArchiverBinding::~ArchiverBinding() { release_private_copy(); }
+
+void ArchiverBinding::release_private_copy() {
   if (private_folder_.empty()) return;
   release_library(private_library_);
+  private_library_ = 0;
   delete_directory(private_folder_);
+  private_folder_.clear();
 }

@@ -17,15 +17,17 @@ Bytes extract_bytes_between_markers(const Bytes& data, const Bytes& start_marker
   }
   begin = std::max<std::int64_t>(begin, 1);
   if (begin > size) return {};
-  const Bytes rest(data.begin() + (begin - 1), data.end());
+  // Searched in place: a large record is not copied to find its section's end.
+  const std::int64_t rest_size = size - (begin - 1);
 
   std::int64_t length = 0;
   if (bounds.end_position) {
     length = *bounds.end_position - 1;
   } else {
-    const std::int64_t end_found = find_bytes(rest, end_marker);  // -1 for an empty marker too
-    length = end_found - 1 + bounds.end_offset;
+    const std::int64_t end_found = find_bytes(data, end_marker, begin);  // -1 for an empty marker too
+    length = (end_found == not_found ? not_found : end_found - begin + 1) - 1 + bounds.end_offset;
   }
-  length = std::clamp<std::int64_t>(length, 0, static_cast<std::int64_t>(rest.size()));
-  return Bytes(rest.begin(), rest.begin() + length);
+  length = std::clamp<std::int64_t>(length, 0, rest_size);
+  const auto from = data.begin() + (begin - 1);
+  return Bytes(from, from + length);
 }

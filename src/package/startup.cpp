@@ -1,6 +1,5 @@
 #include "package/startup.h"
 
-#include "engine/install_outcome.h"
 #include "engine/install_routine.h"
 #include "engine/packaged_dll_calls.h"
 #include "engine/uninstall_state.h"
@@ -14,6 +13,7 @@
 #include "package/setup_state.h"
 #include "package/startup_options.h"
 #include "package/work_directory.h"
+#include "platform/exit_codes.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "platform/program.h"
@@ -106,7 +106,7 @@ void handle_window_created() {
   // A background install that returns here stopped on one of its checks: nothing would
   // ever show or end the hidden process, so it ends now, and not as a success.
   if (mode == mode_install && state.install_mode == install_mode_background) {
-    set_exit_code(install_refused_exit_code);
+    set_exit_code(exit_install_refused);
     exit_program();
   }
 }

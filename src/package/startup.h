@@ -1,9 +1,6 @@
 #pragma once
 // Start-up: from process start to the first time the user sees the window.
 
-// The exit code of a run that ended because check_startup_paths failed.
-constexpr int unusable_paths_exit_code = 2;
-
 // True when the program's own directory and file name and the temp folder can all be
 // spelt in GBK (in their short forms where needed). Otherwise the program would work
 // on paths that name other files: tells the user so (a background install "-hp" only

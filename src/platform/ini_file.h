@@ -7,9 +7,11 @@
 
 #include "platform/text.h"
 
-// Larger files read as missing: no real settings file comes near it, and a hostile one
-// would otherwise cost memory and time at every read.
-constexpr std::size_t profile_file_size_limit = 4u << 20;
+// Larger files read as missing, and are not written. The largest real profile file is
+// an uninstall record: its file list of 100,000 installed files at the longest Windows
+// path (about 520 GBK bytes) is some 52 MB; the bound leaves room for twice that and
+// keeps a hostile file from taking the memory of a 32-bit process.
+constexpr std::size_t profile_file_size_limit = 128u << 20;
 
 // The key's value, at most 10,239 bytes; empty for a missing file, section or key.
 Text read_ini_value(const Text& file, const Text& section, const Text& key);

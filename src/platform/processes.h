@@ -39,9 +39,16 @@ class StartedProcess {
 StartedProcess create_process(const Text& program, const Text& command_line, const Text& working_directory,
                               bool hide_window);
 
-// CreateProcess without application name, so the system finds the program in the
-// command line; the current directory is inherited. Waits at most 1,000 ms for the new
-// process to become idle for input.
+// The file that a command line's program part names (program_search.h): a full path
+// as it is; a bare name as the first file of that name in the system folder, the
+// Windows folder or a full folder of PATH; empty when none is found or the name is
+// relative to the current folder. Never the setup program's folder or the current one.
+Text find_command_program(const Text& program);
+
+// CreateProcess with the program that find_command_program finds for the command line's
+// program part as application name, and the command line unchanged; nothing is
+// started when none is found. The current directory is inherited. Waits at most
+// 1,000 ms for the new process to become idle for input.
 StartedProcess start_command_line(const Text& command_line, int show_mode);
 
 // The window runtime's run_program: start_command_line, then with wait the return comes

@@ -39,20 +39,32 @@ bool is_quote(char c) { return c == '"' || c == '\''; }
 
 }  // namespace
 
-ProfileIndex::ProfileIndex(Bytes file) : file_(std::move(file)) {
+ProfileIndex::ProfileIndex(Bytes file, std::size_t index_key_limit) : file_(std::move(file)), indexed_(true) {
   section_list_.push_back({});
+  std::size_t names_size = 0;  // what the held names fill of the section-names buffer
   ProfileLineScanner scanner(file_);
   ProfileLine line;
   while (scanner.next(line)) {
     if (line.kind == ProfileLineKind::section) {
-      section_list_.push_back(line.name);
-      if (!line.name.empty()) section_names_.push_back(line.name);
-    } else if (line.kind == ProfileLineKind::entry) {
+      if (indexed_) section_list_.push_back(line.name);
+      if (!line.name.empty() && names_size < profile_section_names_buffer) {
+        section_names_.push_back(line.name);
+        names_size += line.name.size() + 1;
+      }
+    } else if (indexed_ && line.kind == ProfileLineKind::entry) {
+      if (keys_.size() == index_key_limit) {
+        // Too many lines for tables: lookups walk the file instead.
+        indexed_ = false;
+        std::vector<Key>().swap(keys_);
+        std::vector<std::string_view>().swap(section_list_);
+        continue;
+      }
       Key key{static_cast<std::uint32_t>(section_list_.size() - 1), line.name, std::nullopt};
       if (line.has_value) key.value = line.value;
       keys_.push_back(key);
     }
   }
+  if (!indexed_) return;
   section_table_.reserve(section_list_.size());
   for (std::uint32_t i = 0; i < section_list_.size(); ++i)
     section_table_.emplace_back(profile_name_hash(section_list_[i]), i);
@@ -65,6 +77,7 @@ ProfileIndex::ProfileIndex(Bytes file) : file_(std::move(file)) {
 
 std::optional<std::string_view> ProfileIndex::find_value(std::string_view section,
                                                          std::string_view key) const {
+  if (!indexed_) return find_value_by_walking(section, key);
   const auto section_index = first_match(section_table_, profile_name_hash(section), [&](std::uint32_t i) {
     return profile_names_equal(section_list_[i], section);
   });
@@ -74,6 +87,28 @@ std::optional<std::string_view> ProfileIndex::find_value(std::string_view sectio
   });
   if (!key_index) return std::nullopt;
   return keys_[*key_index].value;
+}
+
+// The same answer as the tables give: keys above any header belong to no named section,
+// and only the first section of the name is searched.
+std::optional<std::string_view> ProfileIndex::find_value_by_walking(std::string_view section,
+                                                                    std::string_view key) const {
+  ProfileLineScanner scanner(file_);
+  ProfileLine line;
+  bool inside = section.empty();  // the keys above the first header answer to the empty name
+  bool seen = inside;
+  while (scanner.next(line)) {
+    if (line.kind == ProfileLineKind::section) {
+      if (inside) return std::nullopt;
+      if (!seen && profile_names_equal(line.name, section)) inside = seen = true;
+      continue;
+    }
+    if (inside && line.kind == ProfileLineKind::entry && profile_names_equal(line.name, key)) {
+      if (!line.has_value) return std::nullopt;
+      return line.value;
+    }
+  }
+  return std::nullopt;
 }
 
 Text profile_value(const ProfileIndex& index, const Text& section, const Text& key) {

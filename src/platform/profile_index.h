@@ -1,7 +1,11 @@
 #pragma once
-// A parsed profile file held for lookups: every section and key as positions into the
-// file's bytes, with hashed lookup tables, so that many reads of a large file stay
-// cheap. The first section of a name, and the first key of a name in it, win.
+// A parsed profile file held for lookups. Up to profile_index_key_limit key lines every
+// section and key is held as positions into the file's bytes, with hashed lookup
+// tables, so that the hundreds of reads of a settings file stay cheap, and so do the
+// reads of an uninstall record that lists 100,000 files. A file of more lines is held
+// as its bytes alone and each lookup walks its lines: the tables' memory (some 64 bytes
+// a line) stays bounded however short its lines are. The first section of a name, and
+// the first key of a name in it, win.
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -14,19 +18,24 @@
 constexpr std::size_t profile_value_buffer = 10240;
 // GetPrivateProfileSectionNames' buffer: names with their terminators, and a final one.
 constexpr std::size_t profile_section_names_buffer = 204800;
+// Files of up to this many key lines get lookup tables (at most some 64 MB of them).
+constexpr std::size_t profile_index_key_limit = 1'000'000;
 
 class ProfileIndex {
  public:
-  explicit ProfileIndex(Bytes file);
+  explicit ProfileIndex(Bytes file, std::size_t index_key_limit = profile_index_key_limit);
 
   // The raw value of the key (names already cleaned), or nothing when the section or key
   // is missing or the key's line has no "=".
   std::optional<std::string_view> find_value(std::string_view section, std::string_view key) const;
 
-  // Every named section in file order, duplicates included.
+  // The named sections in file order, duplicates included, as far as the section-names
+  // buffer reaches (the name that overflows it is the last one held).
   const std::vector<std::string_view>& section_names() const { return section_names_; }
 
  private:
+  std::optional<std::string_view> find_value_by_walking(std::string_view section, std::string_view key) const;
+
   struct Key {
     std::uint32_t section;
     std::string_view name;
@@ -34,6 +43,7 @@ class ProfileIndex {
   };
 
   Bytes file_;
+  bool indexed_ = false;
   std::vector<std::string_view> section_list_;  // [0] holds the keys above any header
   std::vector<std::string_view> section_names_;
   std::vector<Key> keys_;

@@ -27,6 +27,7 @@ void register_exit_routine(std::function<void()> routine);
 
 // The code the process ends with from now on, wherever exit_program is reached.
 void set_exit_code(int code);
+int pending_exit_code();
 
 void sleep_ms(std::uint32_t milliseconds);
 

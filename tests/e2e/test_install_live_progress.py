@@ -27,7 +27,7 @@ BAR_END = (548, 351)               # the bar's far end: its track until the very
 STATUS_LINE = (23, 304, 532, 24)   # 三_标签
 PLAIN_BUTTON = (30, 136, 229)      # the unskinned button, and the bar's fill
 TRACK = (227, 232, 239)            # the bar's empty track
-CANCELLED_EXIT_CODE = 5
+CANCELLED_EXIT_CODE = 4
 FILE_LIST_SECTION = gbk("卸载路径")
 
 PAYLOAD_FILES = 8000

@@ -16,7 +16,9 @@ namespace {
 
 // The last few files read stay parsed while they are unchanged on disk, as the
 // system's own profile cache keeps them: start-up reads data.ini hundreds of times.
+// Of the large files (an uninstall record of a big product) one at most is kept.
 constexpr std::size_t cached_file_count = 4;
+constexpr std::uint64_t large_profile_size = 4u << 20;
 
 struct FileStamp {
   bool exists = false;
@@ -65,9 +67,11 @@ std::shared_ptr<const ProfileIndex> empty_profile() {
   return empty;
 }
 
-void forget(const Text& path) {
+bool is_large(const CachedProfile& entry) { return entry.stamp.size > large_profile_size; }
+
+void forget(const Text& path, bool large) {
   for (CachedProfile& entry : cache)
-    if (entry.path == path) entry = CachedProfile{};
+    if (entry.path == path || (large && is_large(entry))) entry = CachedProfile{};
 }
 
 }  // namespace
@@ -87,7 +91,7 @@ std::shared_ptr<const ProfileIndex> load_profile(const Text& file) {
     if (entry.index && entry.path == path && entry.stamp == stamp) return entry.index;
   Bytes bytes = read_whole_file(path);
   if (bytes.size() > profile_file_size_limit) return empty_profile();  // grew meanwhile
-  forget(path);
+  forget(path, bytes.size() > large_profile_size);
   CachedProfile& slot = cache[next_slot];
   next_slot = (next_slot + 1) % cache.size();
   slot = CachedProfile{path, stamp, std::make_shared<const ProfileIndex>(std::move(bytes))};

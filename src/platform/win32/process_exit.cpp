@@ -2,12 +2,12 @@
 
 #include <utility>
 
+#include "platform/exit_codes.h"
 #include "platform/program.h"
 
 namespace {
 
-constexpr UINT normal_exit_code = 0;
-UINT exit_code = normal_exit_code;
+UINT exit_code = exit_success;
 
 std::function<void()>& exit_routine() {
   static std::function<void()> routine;
@@ -17,6 +17,8 @@ std::function<void()>& exit_routine() {
 }  // namespace
 
 void set_exit_code(int code) { exit_code = static_cast<UINT>(code); }
+
+int pending_exit_code() { return static_cast<int>(exit_code); }
 
 void register_exit_routine(std::function<void()> routine) { exit_routine() = std::move(routine); }
 

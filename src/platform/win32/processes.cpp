@@ -7,7 +7,9 @@
 #include <string>
 #include <utility>
 
+#include "platform/environment.h"
 #include "platform/files.h"
+#include "platform/program_search.h"
 #include "platform/shell_folders.h"
 #include "platform/win32/gbk_conversion.h"
 #include "platform/win32/unique_handle.h"
@@ -16,6 +18,7 @@ namespace {
 
 constexpr DWORD input_idle_wait_ms = 1'000;
 const Text registry_editor_name = "regedit.exe";
+const Text path_variable_name = "PATH";
 
 int show_command(int show_mode) { return show_mode == show_mode_hidden ? SW_HIDE : SW_SHOWNORMAL; }
 
@@ -87,13 +90,27 @@ StartedProcess create_process(const Text& program, const Text& command_line, con
   return create(application.c_str(), command_line, directory.empty() ? nullptr : directory.c_str(), startup);
 }
 
+Text find_command_program(const Text& program) {
+  if (is_full_program_path(program)) return program;
+  const Text name = program_search_name(program);
+  if (name.empty()) return {};
+  for (const Text& folder : program_search_folders(special_folder_path(special_folder_system), windows_directory(),
+                                                   environment_variable(path_variable_name))) {
+    const Text candidate = folder + "\\" + name;
+    const DWORD attributes = GetFileAttributesW(gbk_to_wide(candidate).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return candidate;
+  }
+  return {};
+}
+
 StartedProcess start_command_line(const Text& command_line, int show_mode) {
-  if (command_line.empty()) return {};
+  const std::wstring application = gbk_to_wide(find_command_program(command_line_program(command_line)));
+  if (application.empty()) return {};
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = static_cast<WORD>(show_command(show_mode));
-  StartedProcess process = create(nullptr, command_line, nullptr, startup);
+  StartedProcess process = create(application.c_str(), command_line, nullptr, startup);
   process.wait_for_input_idle(input_idle_wait_ms);
   return process;
 }

@@ -4,9 +4,9 @@
 
 #include <string>
 
-namespace {
+#include "platform/exit_codes.h"
 
-constexpr UINT fallback_exit_code = 1;
+namespace {
 
 // A process started with a standard error stream (a console or a pipe, as in
 // unattended runs and tests) reports there, so nothing waits for a click that never comes.
@@ -29,5 +29,5 @@ void fatal_runtime_error(int error_number) {
   const std::wstring message = L"运行时错误 " + std::to_wstring(error_number);
   if (!write_to_standard_error(message))
     MessageBoxW(nullptr, message.c_str(), L"运行时错误", MB_OK | MB_ICONERROR | MB_TASKMODAL);
-  ExitProcess(error_number > 0 ? static_cast<UINT>(error_number) : fallback_exit_code);
+  ExitProcess(exit_internal_fault);
 }

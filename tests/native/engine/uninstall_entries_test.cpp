@@ -58,8 +58,38 @@ TEST(UninstallEntries, RecordSectionLines) {
   EXPECT_TRUE(record_section_lines({}, "A").empty());
 }
 
+TEST(UninstallEntries, RecordSectionLinesOfALargeProduct) {
+  // 100,000 installed files with long Chinese paths, as the install writes the list.
+  const std::string folder = "C:\\Program Files\\\xb2\xfa\xc6\xb7\\";  // 产品
+  TextArray files;
+  Text list;
+  for (int i = 0; i < 100000; ++i) {
+    Text path = folder;
+    for (int depth = 0; depth < 8; ++depth) path += "\xce\xc4\xb5\xb5\xc4\xbf\xc2\xbc\\";  // 文档目录
+    path += std::to_string(i);
+    path += ".txt";
+    list += path + "\r\n";
+    files.push_back(std::move(path));
+  }
+  list += folder + "uninst.ini\r\n" + folder + "uninst.exe";
+  files.push_back(folder + "uninst.ini");
+  files.push_back(folder + "uninst.exe");
+  const Bytes ini = to_bytes("[\xc4\xab]\r\nk=v\r\n");
+  Bytes record;
+  write_named_section(ini, to_bytes("LIST"), to_bytes(list), record);
+  ASSERT_GT(record.size(), 8u << 20);
+  EXPECT_EQ(record_section_lines(record, "LIST"), files);
+  // Written again over the same record (a reinstall): replaced where it stands.
+  Bytes again;
+  EXPECT_TRUE(write_named_section(record, to_bytes("LIST"), to_bytes(list), again));
+  EXPECT_EQ(again, record);
+}
+
 TEST(UninstallEntries, UninstallCommandTexts) {
-  EXPECT_EQ(uninstall_command_text(zhen, "C:\\t\\x.exe /q", "C:\\App"), "\"C:\\t\\x.exe /q\"");
+  // An external command runs as written, so it splits into program and arguments as an
+  // after-extraction command does.
+  EXPECT_EQ(uninstall_command_text(zhen, "C:\\t\\x.exe /q", "C:\\App"), "C:\\t\\x.exe /q");
+  EXPECT_EQ(uninstall_command_text(zhen, "regsvr32.exe /u /s x.dll", "C:\\App"), "regsvr32.exe /u /s x.dll");
   EXPECT_EQ(uninstall_command_text("", "x.exe", "C:\\App"), "\"C:\\App\"\\x.exe");
   EXPECT_EQ(uninstall_command_text("\xbc\xd9", "x.exe", "C:\\App"), "\"C:\\App\"\\x.exe");  // 假
   EXPECT_EQ(uninstall_command_text(zhen, "", "C:\\App"), "");

@@ -11,8 +11,16 @@ const Text zhen = "\xd5\xe6";                          // 真
 const Text section_cn = "\xc4\xab\xc0\xf9\xc5\xe4\xd6\xc3";  // 墨砾配置
 const Text key_cn = "\xb0\xb2\xd7\xb0\xce\xbb\xd6\xc3";      // 安装位置
 
+// Files of more key lines than the limit are looked up by walking their lines: both
+// ways must give the same answers.
+constexpr std::size_t walk_every_file = 0;
+
 Text read(const Text& file, const Text& section, const Text& key) {
   return profile_value(ProfileIndex(to_bytes(file)), section, key);
+}
+
+Text read_by_walking(const Text& file, const Text& section, const Text& key) {
+  return profile_value(ProfileIndex(to_bytes(file), walk_every_file), section, key);
 }
 
 struct ReadCase {
@@ -63,7 +71,10 @@ TEST(ProfileValue, FollowsTheProfileFunctions) {
       {"invalid GBK passes through", "[s]\r\nk=\x81\x30\xff\r\n", "s", "k", "\x81\x30\xff"},
       {"empty file", "", "s", "k", ""},
   };
-  for (const ReadCase& c : cases) EXPECT_EQ(read(c.file, c.section, c.key), c.expected) << c.what;
+  for (const ReadCase& c : cases) {
+    EXPECT_EQ(read(c.file, c.section, c.key), c.expected) << c.what;
+    EXPECT_EQ(read_by_walking(c.file, c.section, c.key), c.expected) << c.what << " (walking the lines)";
+  }
 }
 
 TEST(ProfileValue, IsCutTo10239BytesBetweenCharacters) {
@@ -88,11 +99,13 @@ TEST(ProfileSectionNames, StopAtTheBufferWithTheOverflowingNameShortened) {
   // bytes with terminators) and 4,798 bytes of the 21st.
   Text file;
   for (int i = 0; i < 30; ++i) file += "[" + Text(9998, 'a') + static_cast<char>('A' + i) + "]\r\n";
-  const TextArray names = profile_section_names(ProfileIndex(to_bytes(file)));
-  ASSERT_EQ(names.size(), 21u);
-  EXPECT_EQ(names[0], Text(9998, 'a') + "A");
-  EXPECT_EQ(names[19], Text(9998, 'a') + "T");
-  EXPECT_EQ(names[20], Text(4798, 'a'));
+  for (const std::size_t index_limit : {profile_index_key_limit, walk_every_file}) {
+    const TextArray names = profile_section_names(ProfileIndex(to_bytes(file), index_limit));
+    ASSERT_EQ(names.size(), 21u);
+    EXPECT_EQ(names[0], Text(9998, 'a') + "A");
+    EXPECT_EQ(names[19], Text(9998, 'a') + "T");
+    EXPECT_EQ(names[20], Text(4798, 'a'));
+  }
 }
 
 TEST(ProfileIndex, ManyLookupsInALargeFileStayCheap) {
@@ -102,6 +115,36 @@ TEST(ProfileIndex, ManyLookupsInALargeFileStayCheap) {
   const ProfileIndex index(to_bytes(file));
   for (int i = 0; i < 200000; i += 7) ASSERT_EQ(profile_value(index, "s", "KEY" + std::to_string(i)), std::to_string(i));
   EXPECT_EQ(profile_value(index, "s", "key200000"), "");
+}
+
+// An uninstall record of a large product: its INI sections, then the file list of
+// 100,000 long Chinese paths as a named section.
+Text large_record() {
+  const Text folder = "C:\\Program Files\\" + section_cn + "\\";
+  Text record = "[" + section_cn + "]\r\n" + key_cn + "=" + folder + "\r\n[cmds]\r\ncount=1\r\nc1=run.exe\r\n";
+  record += "\xd0\xb6\xd4\xd8\xc2\xb7\xbe\xb6\x01";  // 卸载路径 and 01
+  for (int i = 0; i < 100000; ++i) {
+    record += folder;
+    for (int depth = 0; depth < 6; ++depth) record += section_cn + key_cn + "\\";
+    record += std::to_string(i) + "=" + zhen + ".txt\r\n";  // an "=" in a file name makes a key line
+  }
+  return record + "\xd0\xb6\xd4\xd8\xc2\xb7\xbe\xb6" "end";
+}
+
+TEST(ProfileIndex, ALargeRecordReadsAsTheSmallOneWould) {
+  const Text record = large_record();
+  ASSERT_GT(record.size(), std::size_t{8} << 20);
+  const ProfileIndex index(to_bytes(record), walk_every_file);
+  EXPECT_EQ(profile_value(index, section_cn, key_cn), "C:\\Program Files\\" + section_cn + "\\");
+  EXPECT_EQ(profile_value(index, "CMDS", "c1"), "run.exe");
+  EXPECT_EQ(profile_value(index, "cmds", "count"), "1");
+  EXPECT_EQ(profile_value(index, "cmds", "c2"), "");  // walks to the end of the file
+  EXPECT_EQ(profile_value(index, "absent", "c1"), "");
+  EXPECT_EQ(profile_section_names(index), (TextArray{section_cn, "cmds"}));
+  // The same bytes with lookup tables give the same answers.
+  const ProfileIndex tables(to_bytes(record));
+  for (const auto& [section, key] : {std::pair<Text, Text>{section_cn, key_cn}, {"cmds", "c1"}, {"cmds", "c2"}})
+    EXPECT_EQ(profile_value(tables, section, key), profile_value(index, section, key)) << key;
 }
 
 }  // namespace

@@ -57,4 +57,24 @@ TEST(UpdateProfileText, WhatIsWrittenReadsBack) {
   EXPECT_EQ(profile_section_names(index), (TextArray{"other", section}));
 }
 
+TEST(UpdateProfileText, AKeyOfALargeRecordChangesInPlace) {
+  // An uninstall record whose file list of 100,000 lines follows its run section.
+  Text list;
+  for (int i = 0; i < 100000; ++i) {
+    list += "C:\\\xb2\xfa\xc6\xb7\\\xce\xc4\xbc\xfe";  // C:\产品\文件
+    list += std::to_string(i);
+    list += ".txt\r\n";
+  }
+  const Text head = "[a]\r\nname=old\r\n[run]\r\ncount=0\r\n";
+  const Text record = head + "list\x01" + list + "listend";
+  ASSERT_GT(record.size(), std::size_t{2} << 20);
+
+  const Text changed = update(record, "a", "name", "new");
+  EXPECT_EQ(changed, "[a]\r\nname=new\r\n[run]\r\ncount=0\r\nlist\x01" + list + "listend");
+  // A new key of the run section goes behind its last line, the list's end marker.
+  const Text added = update(record, "run", "c1", "x");
+  EXPECT_EQ(added, record + "\r\nc1=x\r\n");
+  EXPECT_EQ(profile_value(ProfileIndex(to_bytes(added), 0), "run", "c1"), "x");
+}
+
 }  // namespace

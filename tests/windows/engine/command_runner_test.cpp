@@ -59,13 +59,60 @@ TEST_F(CommandRunnerTest, DriveLetterExeWithOrWithoutQuotes) {
   EXPECT_EQ(runs[2].directory, program_dir);
 }
 
-TEST_F(CommandRunnerTest, WithoutDriveLetterTheWholeTextGoesToTheSystem) {
-  // Found by the system's search: the probe lies beside the test executable.
+// PATH with one more folder for the test, and put back.
+class ExtraPathFolder {
+ public:
+  explicit ExtraPathFolder(const Text& folder) {
+    wchar_t old[32767] = {};
+    const DWORD length = GetEnvironmentVariableW(L"PATH", old, 32767);
+    old_.assign(old, length);
+    SetEnvironmentVariableW(L"PATH", (old_ + L";" + to_wide(folder)).c_str());
+  }
+  ~ExtraPathFolder() { SetEnvironmentVariableW(L"PATH", old_.c_str()); }
+  ExtraPathFolder(const ExtraPathFolder&) = delete;
+  ExtraPathFolder& operator=(const ExtraPathFolder&) = delete;
+
+ private:
+  std::wstring old_;
+};
+
+Text own_folder() {
+  const Text probe = probe_program_path();  // built beside the test executable
+  return probe.substr(0, probe.rfind('\\'));
+}
+
+TEST_F(CommandRunnerTest, WithoutDriveLetterOnlySystemFoldersAndPathAreSearched) {
+  // Beside the running program (a download folder for setup.exe): never.
   run_command_line("command_probe.exe \"q r\" s", true, false);
+  // Nor in the current folder.
+  SetCurrentDirectoryW(to_wide(program_dir).c_str());
+  run_command_line("probe.exe \"q r\" s", true, false);
+  run_command_line(".\\probe.exe", true, false);
+  SetCurrentDirectoryW(L"C:\\");
+  EXPECT_TRUE(read_probe_runs(report, 1, 0).empty()) << "a program beside setup.exe or in the current folder ran";
+
+  // A folder of PATH is searched; the command line reaches the program unchanged.
+  const ExtraPathFolder path_folder(program_dir);
+  run_command_line("probe \"q r\" s", true, false);
   const auto runs = read_probe_runs(report, 1, 0);
   ASSERT_EQ(runs.size(), 1u);
-  EXPECT_EQ(runs[0].command_line, "command_probe.exe \"q r\" s");
+  EXPECT_EQ(runs[0].command_line, "probe \"q r\" s");
   EXPECT_EQ(runs[0].directory, "C:\\");  // inherited
+}
+
+TEST_F(CommandRunnerTest, APlantedCmdBesideTheProgramOrInTheCurrentFolderIsNotRun) {
+  const Bytes probe = read_whole_file(probe_program_path());
+  const Text beside = own_folder() + "\\cmd.exe";
+  const Text current = program_dir + "\\cmd.exe";
+  ASSERT_TRUE(write_whole_file(beside, probe));
+  ASSERT_TRUE(write_whole_file(current, probe));
+  SetCurrentDirectoryW(to_wide(program_dir).c_str());
+  const Text marker = path("marker.txt");
+  run_command_line("cmd.exe /c echo done> \"" + marker + "\"", true, true);
+  SetCurrentDirectoryW(L"C:\\");
+  DeleteFileW(to_wide(beside).c_str());
+  EXPECT_TRUE(read_probe_runs(report, 1, 0).empty()) << "the planted cmd.exe ran";
+  EXPECT_TRUE(wait_for_file(marker, 5'000)) << "the system's cmd.exe did not run";
 }
 
 TEST_F(CommandRunnerTest, BatchFileOpensThroughTheShellInItsFolderWithoutArguments) {

@@ -69,7 +69,26 @@ TEST_F(UninstallPageTest, WithoutARecordTheTextsAreBare) {
   EXPECT_EQ(caption(info_label_name, label_caption_property), g("即将为你卸载“”"));
 }
 
-TEST_F(UninstallPageTest, UninstallCommandsRunQuotedOrFromTheInstallDirectory) {
+TEST_F(UninstallPageTest, ExternalUninstallCommandsSplitIntoProgramAndArguments) {
+  // regsvr32.exe /u /s x.dll in the record's words: a program and its arguments.
+  const Text report = path("report.txt");
+  set_probe_output(report);
+  const Text section = g("卸载时运行命令");
+  const Text probe = probe_program_path();
+  uninstall_state().arguments = {"C:\\recorded", folder_, g("卸载")};
+  write_record(section, g("欲运行的次数"), "1");
+  write_record(section, g("是否外部运行") + "1", g("真"));
+  write_record(section, g("参数运行文件名") + "1", probe + " /u /s x.dll");
+  write_record(section, g("是否等待返回") + "1", g("真"));
+
+  run_uninstall_commands();
+
+  const auto runs = read_probe_runs(report, 1, 0);  // waited for
+  ASSERT_EQ(runs.size(), 1u) << "the command did not run";
+  EXPECT_EQ(runs[0].command_line, "   /u /s x.dll");
+}
+
+TEST_F(UninstallPageTest, UninstallCommandsRunAsWrittenOrFromTheInstallDirectory) {
   const Text report = path("report.txt");
   set_probe_output(report);
   const Text section = g("卸载时运行命令");

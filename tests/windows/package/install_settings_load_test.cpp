@@ -13,6 +13,7 @@
 #include "package/setup_state.h"
 #include "package/shortcut_records.h"
 #include "platform/files.h"
+#include "platform/ini_file.h"
 #include "platform/shell_folders.h"
 #include "platform/ui/property_numbers.h"
 #include "platform/ui/window_units.h"
@@ -184,9 +185,9 @@ TEST_F(LoadInstallSettingsTest, NothingInTheWorkDirectoryGivesEmptySettingsAndNo
 }
 
 TEST_F(LoadInstallSettingsTest, HostileFilesGiveEmptyValuesWithoutHarm) {
-  // 50 MB of data.ini with a hostile count, and pictures that are no pictures.
+  // A data.ini beyond the profile files' bound with a hostile count, and pictures that are no pictures.
   Bytes huge = crlf_gbk("[墨砾软件安装配置]\n墨砾软件名称=大\n[新建快捷方式参数]\n欲运行的次数=2147483647\n");
-  huge.resize(50u << 20, 'x');
+  huge.resize(profile_file_size_limit + 1, 'x');
   put("data.ini", huge);
   put("setup.ico", {});
   put(gbk("界面大图片.jpg"), to_bytes("not a jpeg"));
@@ -194,6 +195,18 @@ TEST_F(LoadInstallSettingsTest, HostileFilesGiveEmptyValuesWithoutHarm) {
   EXPECT_EQ(install_settings().product_name, "");
   EXPECT_TRUE(shortcut_records().empty());
   EXPECT_TRUE(interface_pictures().window_icon.empty());
+}
+
+TEST_F(LoadInstallSettingsTest, ALargeDataIniReadsItsValues) {
+  // 50 MB, far beyond any real settings file, with a hostile count: read all the same.
+  Bytes large = crlf_gbk("[墨砾软件安装配置]\n墨砾软件名称=大\n[新建快捷方式参数]\n欲运行的次数=2147483647\n"
+                         "参数快捷方式名1=甲\n");
+  large.resize(50u << 20, 'x');
+  put("data.ini", large);
+  load_install_settings();
+  EXPECT_EQ(install_settings().product_name, gbk("大"));
+  ASSERT_EQ(shortcut_records().size(), 999u);
+  EXPECT_EQ(shortcut_records()[0].name, gbk("甲"));
 }
 
 TEST_F(LoadInstallSettingsTest, AHostileCountIsCapped) {

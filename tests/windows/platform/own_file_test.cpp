@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/exit_codes.h"
 #include "platform/own_file.h"
 #include "scratch_directory.h"
 
@@ -88,9 +89,10 @@ TEST_F(OwnFileTest, LeftOutCodesReadAndWrite) {
 
 using OwnFileDeathTest = OwnFileTest;
 
-TEST_F(OwnFileDeathTest, AnInvalidCodeEndsTheProgramWithError9) {
-  EXPECT_EXIT(open_file_wide(path_, 4, 1), ::testing::ExitedWithCode(9), "9");
-  EXPECT_EXIT(open_file_wide(path_, 1, 0), ::testing::ExitedWithCode(9), "9");
+// Runtime error 9, told with its number; the process ends as a fault of the program.
+TEST_F(OwnFileDeathTest, AnInvalidCodeEndsTheProgramWithRuntimeError9) {
+  EXPECT_EXIT(open_file_wide(path_, 4, 1), ::testing::ExitedWithCode(exit_internal_fault), "9");
+  EXPECT_EXIT(open_file_wide(path_, 1, 0), ::testing::ExitedWithCode(exit_internal_fault), "9");
 }
 
 TEST_F(OwnFileTest, SizeOfAnOpenFile) {

@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/processes.h"
 #include "platform/shell_folders.h"
+#include "platform/win32/gbk_conversion.h"
 
 namespace {
 
@@ -45,6 +46,24 @@ TEST(Processes, RunProgramWithWaitReturnsAfterTheEnd) {
   EXPECT_TRUE(run_program("cmd.exe /c echo done> \"" + marker + "\"", true, show_mode_hidden));
   EXPECT_TRUE(path_exists(marker));
   delete_file(marker);
+}
+
+TEST(Processes, CommandProgramsAreFoundInTheSystemFolderNeverRelatively) {
+  const Text system_cmd = special_folder_path(special_folder_system) + "cmd.exe";
+  // The current folder holds a cmd.exe of its own: it is not the one found.
+  const Text folder = special_folder_path(special_folder_temp) + "lanzhou_current";
+  create_directory(folder);
+  ASSERT_TRUE(write_whole_file(folder + "\\cmd.exe", to_bytes("MZ planted")));
+  SetCurrentDirectoryW(gbk_to_wide(folder).c_str());
+  EXPECT_EQ(find_command_program("cmd.exe"), system_cmd);
+  EXPECT_EQ(find_command_program("CMD"), special_folder_path(special_folder_system) + "CMD.exe");
+  EXPECT_EQ(find_command_program(".\\cmd.exe"), "");
+  EXPECT_EQ(find_command_program("lanzhou_current\\cmd.exe"), "");
+  EXPECT_EQ(find_command_program("lanzhou-no-such-program"), "");
+  EXPECT_EQ(find_command_program("C:\\no\\such.exe"), "C:\\no\\such.exe");  // a full path is taken as given
+  SetCurrentDirectoryW(L"C:\\");
+  delete_file(folder + "\\cmd.exe");
+  remove_empty_directory(folder);
 }
 
 TEST(Processes, RegistryEditorByFullPath) {

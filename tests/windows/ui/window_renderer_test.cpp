@@ -124,6 +124,25 @@ TEST_F(Renderer, EditBoxesAreRealEditControlsBothWays) {
   write_unit_property(window_unit, window_visible_property, std::int64_t{0});
 }
 
+TEST_F(Renderer, TheEditControlsDrawChineseWithoutFontReplacements) {
+  // This prefix maps no Windows font name to a font: the controls' font must be one
+  // that exists and holds the glyphs.
+  const std::wstring chinese = L"\u5b89\u88c5\u4f4d\u7f6e\u4ea7\u54c1";  // 安装位置产品
+  for (HWND edit : edit_controls()) {
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0));
+    ASSERT_NE(font, nullptr);
+    HDC dc = GetDC(edit);
+    const HGDIOBJ old = SelectObject(dc, font);
+    WORD glyphs[6] = {};
+    ASSERT_EQ(GetGlyphIndicesW(dc, chinese.c_str(), 6, glyphs, GGI_MARK_NONEXISTING_GLYPHS), 6u);
+    wchar_t face[LF_FACESIZE] = {};
+    GetTextFaceW(dc, LF_FACESIZE, face);
+    SelectObject(dc, old);
+    ReleaseDC(edit, dc);
+    for (WORD glyph : glyphs) EXPECT_NE(glyph, 0xFFFF) << "no Chinese glyph in the edit font " << std::wstring(face);
+  }
+}
+
 TEST_F(Renderer, AClickReachesTheUnitUnderItAndTicksCheckBoxes) {
   int clicks = 0;
   unit_model().bind(unit_named(install_button_name), UnitEvent::click, [&] { ++clicks; return true; });

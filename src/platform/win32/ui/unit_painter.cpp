@@ -91,6 +91,12 @@ UnitPainter::UnitPainter() {
   if (!family_) family_ = std::make_unique<Gdiplus::FontFamily>(font_families[0]);
 }
 
+std::wstring UnitPainter::family_name() const {
+  wchar_t name[LF_FACESIZE] = {};
+  if (family_->GetFamilyName(name) != Gdiplus::Ok || name[0] == L'\0') return font_families[0];
+  return name;
+}
+
 void UnitPainter::draw_text(Gdiplus::Graphics& graphics, const Text& text, const RectF& box, float size,
                             Color colour, Gdiplus::StringAlignment alignment, int style) {
   if (text.empty()) return;

@@ -2,6 +2,7 @@
 // Draws the window's units into a GDI+ surface, in creation order, each by its kind:
 // skins and pictures where the unit holds them, the plain look otherwise.
 #include <memory>
+#include <string>
 
 #include "platform/ui/unit_model.h"
 #include "platform/win32/ui/gdiplus_include.h"
@@ -17,6 +18,10 @@ class UnitPainter {
   // GDI+ must be running for the painter's whole life.
   UnitPainter();
   void paint(Gdiplus::Graphics& graphics, const UnitModel& model, const PaintState& state, int width, int height);
+  // The first installed family of the painter's list, which has the Chinese glyphs
+  // where the Windows names are not mapped to a font (as under Wine without its
+  // font replacements); the real edit controls take it too.
+  std::wstring family_name() const;
 
  private:
   void paint_unit(Gdiplus::Graphics& graphics, const UnitModel& model, UnitId id, const PaintState& state,

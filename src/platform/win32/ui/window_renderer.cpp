@@ -117,9 +117,10 @@ bool WindowRenderer::start() {
   if (!session_.is_running()) return false;
   bind_control_libraries();
   painter_ = std::make_unique<UnitPainter>();
+  // The painter's family: a Windows name that no font answers to would show Chinese as boxes.
   edit_font_.reset(CreateFontW(-edit_font_px, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                                OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH,
-                               L"Microsoft YaHei"));
+                               painter_->family_name().c_str()));
   edit_brush_.reset(CreateSolidBrush(edit_back_colour));
   UnitModel& model = unit_model();
   for (UnitId id = 0; id < model.unit_limit(); ++id) {
