@@ -66,7 +66,7 @@ TEST(FailedWrites, NameTheTargetDirectoryOrTheFolder) {
   write_file(dir / "out" / "子目录", "in the way");
   const Outcome folder = run(caller_command('x', archive, dir / "out", ""));
   EXPECT_EQ(folder.result, archiver::kResultIoError);
-  EXPECT_EQ(folder.message, "cannot create a folder: " + gbk_of(dir / "out" / "子目录"));
+  EXPECT_EQ(folder.message, "a file stands where a folder goes: " + gbk_of(dir / "out" / "子目录"));
 }
 
 }  // namespace

@@ -22,6 +22,10 @@ const Text unsupported = "\xb0\xb2\xd7\xb0\xce\xc4\xbc\xfe\xca\xb9\xd3\xc3\xc1\x
 const Text out_of_memory = "\xc4\xda\xb4\xe6\xb2\xbb\xd7\xe3";  // 内存不足
 const Text internal = "\xb0\xb2\xd7\xb0\xb3\xcc\xd0\xf2\xc4\xda\xb2\xbf\xb4\xed\xce\xf3";  // 安装程序内部错误
 
+const Text file_in_the_way = "\xa3\xba\xd2\xd1\xd3\xd0\xcd\xac\xc3\xfb\xb5\xc4\xce\xc4\xbc\xfe";  // ：已有同名的文件
+const Text in_the_install_folder = "\xb0\xb2\xd7\xb0\xc4\xbf\xc2\xbc\xd6\xd0\xb5\xc4";  // 安装目录中的
+const Text is_a_link = "\xca\xc7\xd2\xbb\xb8\xf6\xc1\xb4\xbd\xd3\xa3\xac\xc3\xbb\xd3\xd0\xd0\xb4\xc8\xeb\xc6\xe4\xd6\xd0";  // 是一个链接，没有写入其中
+
 Text quoted(const Text& what) { return open_quote + what + close_quote; }
 Text detail(const Text& what) { return open_bracket + what + close_bracket; }
 
@@ -42,6 +46,10 @@ TEST(ArchiverFailureText, NamesWhatFailedInTheProductsWords) {
        cannot_create_target + quoted("Q:\\App")},
       {"folder not created", archiver_io_error, "cannot create a folder: C:\\App\\sub",
        cannot_create_folder + quoted("C:\\App\\sub")},
+      {"file where a folder goes", archiver_io_error, "a file stands where a folder goes: C:\\App\\sub",
+       cannot_create_folder + quoted("C:\\App\\sub") + file_in_the_way},
+      {"link in the way", archiver_io_error, "a link stands where a folder or file goes: C:\\App\\bin",
+       in_the_install_folder + quoted("C:\\App\\bin") + is_a_link},
       {"package unreadable", archiver_io_error, "cannot read the archive", cannot_read_package},
       {"a reason the words do not know", archiver_io_error, "something new: x", other_io + detail("something new: x")},
       {"a known reason without its path", archiver_io_error, "cannot write the file",
