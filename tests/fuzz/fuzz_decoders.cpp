@@ -95,6 +95,13 @@ Decoded ours(const Method& method, const Bytes& packed, std::uint64_t size, std:
   return d;
 }
 
+// The references' output, kept between runs: a megabyte mapped afresh each run would
+// cost more than the decoding.
+Bytes& reference_buffer() {
+  static Bytes buffer(max_output);
+  return buffer;
+}
+
 // zlib's raw inflate to the stream's end, or nothing.
 bool zlib_inflate(const Bytes& packed, Bytes& out) {
   z_stream z{};
@@ -137,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const Bytes packed(data + at, data + size);
 
-  Bytes reference;
+  Bytes& reference = reference_buffer();
   bool has_reference = false;
   if ((data[0] & 0x0F) == 0) has_reference = zlib_inflate(packed, reference);
   if ((data[0] & 0x0F) == 2) has_reference = libbz2_decompress(packed, reference);
