@@ -10,7 +10,6 @@
 #include "package/install_settings.h"
 #include "package/named_section.h"
 #include "package/package_texts.h"
-#include "platform/file_removal.h"
 #include "platform/files.h"
 #include "platform/message_wait.h"
 #include "platform/registry.h"
@@ -44,10 +43,11 @@ Text fresh_reg_file_path() {
 
 void import_reg_data(RegistryWriter& writer, const Bytes& data) {
   const Text path = fresh_reg_file_path();
-  if (path.empty() || !write_whole_file(path, data)) return;
+  // Only as a new file: a link planted under a free-looking name is never written through.
+  if (path.empty() || !write_new_file(path, data)) return;
   StartedProcess editor = writer.import_reg_file(path);
   if (editor.id() == 0) {
-    delete_file(path);
+    remove_plain_file(path);
     return;
   }
   pending_imports().push_back({std::move(editor), path});
@@ -57,7 +57,7 @@ void import_reg_data(RegistryWriter& writer, const Bytes& data) {
 void sweep_finished_imports() {
   std::erase_if(pending_imports(), [](const PendingImport& import) {
     if (!import.editor.has_ended()) return false;
-    delete_file(import.file);
+    remove_plain_file(import.file);
     return true;
   });
 }

@@ -10,6 +10,7 @@
 
 #include "engine/uninstaller_start.h"
 #include "engine_test_support.h"
+#include "planted_link.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "test_files.h"
@@ -136,6 +137,27 @@ TEST_F(UninstallerRelaunchTest, ALinkPlantedUnderTheCopysNameLeadsNoWriteElsewhe
   EXPECT_EQ(copy, temp_ + "Linked.exe");
   EXPECT_EQ(read_whole_file(copy), read_whole_file(probe_program_path()));
   EXPECT_EQ(read_probe_runs(report_, 1).size(), 1u);
+}
+
+TEST_F(UninstallerRelaunchTest, ASymbolicLinkUnderTheCopysNameIsLeftAndLeadsNothingAnywhere) {
+  write_record("Symlinked");
+  const Text target = path("target.exe");
+  ASSERT_TRUE(write_whole_file(target, to_bytes("target")));
+  archiver_test::PlantedLinks links;
+  // Made as Wine reads a link: a Unix one, which Wine's own DeleteFileW would follow.
+  if (!links.plant(to_wide(temp_ + "Symlinked.exe"), to_wide(target), false)) GTEST_SKIP() << "no links here";
+
+  const Text copy = relaunch_from_temp_folder(probe_program_path(), directory_, temp_);
+  const auto runs = read_probe_runs(report_, 1);
+  links.remove_all();
+
+  EXPECT_EQ(read_whole_file(target), to_bytes("target"));
+  ASSERT_FALSE(copy.empty());
+  EXPECT_NE(copy, temp_ + "Symlinked.exe");
+  EXPECT_EQ(copy.substr(0, temp_.size()), temp_) << copy;
+  EXPECT_EQ(read_whole_file(copy), read_whole_file(probe_program_path()));
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(split_arguments(runs[0].command_line)[0], to_wide(copy));
 }
 
 TEST_F(UninstallerRelaunchTest, NothingStartsWithoutAProgramToCopy) {
