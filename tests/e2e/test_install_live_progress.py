@@ -153,9 +153,17 @@ def test_yes_to_the_close_question_during_the_extraction_ends_it_as_cancelled(la
     if not wait_until(lambda: any(install_dir.glob("d*/*.bin")), FIRST_FILE_WAIT_S):
         setup.screenshot("no_extraction")
         pytest.fail("the extraction never started")
-    setup.close_window(window)
-    box = setup.answer_close_question("yes")
+    box = None
+    # A loaded machine may drop the first key press before the window has the focus.
+    for _ in range(3):
+        setup.close_window(window)
+        box = setup.answer_close_question("yes")
+        if box is not None or not setup.running():
+            break
+    written_then = sum(1 for _ in install_dir.glob("d*/*.bin"))
     code = setup.wait_end(END_WAIT_S + 30 * TIME_SCALE)
+    if code is None:
+        setup.screenshot("not_ended")
     setup.finish()
 
     problems = []
@@ -174,7 +182,8 @@ def test_yes_to_the_close_question_during_the_extraction_ends_it_as_cancelled(la
         problems.append(f"half-written files were left: {partial[:5]}")
     written = [name for name in files if name in expected]
     if len(written) == len(expected):
-        problems.append("the extraction went on to the end instead of stopping")
+        problems.append(f"the extraction went on to the end instead of stopping ({written_then} files written "
+                        f"when the question was answered)")
     if "uninst.exe" in files:
         problems.append("the steps after the extraction ran (uninst.exe was written)")
     listed = listed_files(record) if record is not None else None
