@@ -52,11 +52,16 @@ __delay_bind_${base}:                       # EAX: the slot to fill
         popl    %edx
         popl    %ecx
         jmp     *%eax
+        # Never run: with --gc-sections a section nothing refers to is dropped, and the
+        # tables' ends are referred to by nothing else.
+        .long   __delay_iat_end_${base}, __delay_int_end_${base}
         # Zero entries that end both tables: sorted by section name, they land after
         # the entries of every function member.
         .section .data\$didat_${base}_c, "dw"
+__delay_iat_end_${base}:
         .long   0
         .section .rdata\$didat_${base}_c, "dr"
+__delay_int_end_${base}:
         .long   0
 EOF
 
@@ -74,6 +79,9 @@ _${decorated}:
 __delay_lazy_${key}:
         movl    \$__imp__${decorated}, %eax
         jmp     __delay_bind_${base}
+        # Never run: keeps the name entry wherever the slot is kept (--gc-sections drops
+        # a section nothing refers to, and the two tables must keep one order).
+        .long   __delay_int_entry_${key}
         .section .data\$didat_${base}_b$key, "dw"
         .p2align 2
         .globl  __imp__${decorated}
@@ -81,6 +89,7 @@ __imp__${decorated}:
         .long   __delay_lazy_${key}
         .section .rdata\$didat_${base}_b$key, "dr"
         .p2align 2
+__delay_int_entry_${key}:
         .rva    __delay_hint_${key}
         .section .rdata\$didat_names, "dr"
         .p2align 1
