@@ -17,6 +17,7 @@ from typing import Callable
 import pytest
 
 from conftest import SAMPLE_DATA_INI, SAMPLE_PRODUCT, SAMPLE_VERSION, gbk, uninstall_as_a_user, write_gbk_ini
+from e2e_helpers.package_files import registry_list
 from e2e_helpers.polling import wait_until
 from e2e_helpers.settings import FILE_HOLDER, HKLM_SOFTWARE, TIME_SCALE, WINE
 
@@ -37,20 +38,6 @@ SYSTEM_KEYS = [
     ("HKEY_USERS\\.DEFAULT", "Software", "HKEY_USERS\\.DEFAULT"),
     ("HKEY_LOCAL_MACHINE\\SOFTWARE", "Microsoft", HKLM_SOFTWARE),
 ]
-
-
-def named_section_bytes(name: bytes, content: bytes) -> bytes:
-    return name + b"\x01" + content + name + b"end"
-
-
-def registry_list(entries) -> bytes:
-    """A VUQREG.db: the count, then path, type, data, remove flag and value name of each entry."""
-    data = named_section_bytes(b"num", str(len(entries)).encode())
-    for n, (path, kind, value, remove, name) in enumerate(entries, 1):
-        for section, content in (("REGpath", path), ("REGtype", kind), ("REGdata", value),
-                                 ("REGoff", remove), ("REGname", name)):
-            data += named_section_bytes(f"{section}{n}".encode(), gbk(content))
-    return data
 
 
 # The product's own entries: a value that goes, and one that stands for a key of its own.

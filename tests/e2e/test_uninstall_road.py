@@ -11,6 +11,7 @@ import pytest
 
 from conftest import (REPO, SAMPLE_DATA_INI, SAMPLE_PRODUCT, SAMPLE_VERSION, gbk, near, pixel,
                       uninstall_as_a_user, write_gbk_ini)
+from e2e_helpers.package_files import registry_list
 from e2e_helpers.settings import HKLM_SOFTWARE
 from e2e_helpers.uninstall_run import INSTALL_BUTTON
 
@@ -33,20 +34,6 @@ SHORTCUT_LIST = f"""
 参数生成位置1=%MenuDir%
 参数是否卸载1=真
 """
-
-
-def named_section_bytes(name: bytes, content: bytes) -> bytes:
-    return name + b"\x01" + content + name + b"end"
-
-
-def registry_list(entries) -> bytes:
-    """A VUQREG.db: the count, then path, type, data, remove flag and value name of each entry."""
-    data = named_section_bytes(b"num", str(len(entries)).encode())
-    for n, (path, kind, value, remove, name) in enumerate(entries, 1):
-        for section, content in (("REGpath", path), ("REGtype", kind), ("REGdata", value),
-                                 ("REGoff", remove), ("REGname", name)):
-            data += named_section_bytes(f"{section}{n}".encode(), gbk(content))
-    return data
 
 
 @pytest.fixture
