@@ -31,5 +31,6 @@ int pending_exit_code();
 
 void sleep_ms(std::uint32_t milliseconds);
 
-// Handles every pending window message of this thread, then returns.
+// Handles every pending window message of this thread, then returns; each timer ticks
+// and each window paints at most once per call.
 void process_events();

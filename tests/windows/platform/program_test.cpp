@@ -162,6 +162,28 @@ TEST(ProcessEvents, HandlesEveryPendingMessageAndLeavesQuitForTheLoop) {
   UnregisterClassW(L"ProcessEventsTestWindow", window_class.hInstance);
 }
 
+int slow_ticks = 0;
+
+void CALLBACK slow_tick(HWND, UINT, UINT_PTR, DWORD) {
+  ++slow_ticks;
+  Sleep(60);  // longer than the timer's period, as a repaint of a loaded machine can be
+}
+
+TEST(ProcessEvents, ReturnsWhenATicksWorkOutlastsTheTimersPeriod) {
+  slow_ticks = 0;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 20, slow_tick);
+  ASSERT_NE(timer, 0u);
+  Sleep(30);
+  const Stopwatch stopwatch;
+  // Each tick makes the next one due: a pump that handled all it finds would never return.
+  for (int round = 0; round < 3; ++round) process_events();
+  const double took = stopwatch.elapsed_ms();
+  KillTimer(nullptr, timer);
+  EXPECT_GE(slow_ticks, 1) << "the due tick was not handled";
+  EXPECT_LE(slow_ticks, 3 * 2) << "more than a tick of each timer per call";
+  EXPECT_LT(took, 2'000.0);
+}
+
 TEST(SleepMs, WaitsAtLeastTheTime) {
   const Stopwatch stopwatch;
   sleep_ms(50);
