@@ -5,6 +5,7 @@
 #include "package/package_texts.h"
 #include "package/setup_state.h"
 #include "package/startup_options.h"
+#include "package/work_directory.h"
 #include "platform/exit_codes.h"
 #include "platform/file_removal.h"
 #include "platform/files.h"
@@ -46,6 +47,8 @@ bool runs_in_background() {
 }  // namespace
 
 void end_with_unbound_archiver(const Text& function) {
+  // At start-up the configuration's work directory is made by now: none is left behind.
+  delete_work_dir(setup_state());
   if (!runs_in_background())
     user_dialogs().message_box(fill_in(library_binding_message, {archiver_dll_path(), function}),
                                library_binding_caption, MessageButtons::ok, MessageIcon::error);
@@ -60,8 +63,9 @@ bool write_archiver_dll() { return write_whole_file(archiver_dll_path(), embedde
 ArchiverBinding::ArchiverBinding() {
   if (const LibraryHandle library = shared_library()) {
     functions_ = functions_of(library);
-  } else {
-    // The shared copy is foreign or unreadable: never load it, use a private one.
+  } else if (read_whole_file(archiver_dll_path()) != embedded_archiver_dll_bytes()) {
+    // The shared copy is foreign or unreadable: never load it, use a private one. (Our
+    // own bytes that would not load would not load from another name either.)
     private_copy_ = temp_file_name(special_folder_path(special_folder_temp));
     if (!private_copy_.empty() && write_whole_file(private_copy_, embedded_archiver_dll_bytes()))
       private_library_ = load_embedded_copy(private_copy_);

@@ -131,4 +131,7 @@ def test_an_archiver_that_cannot_be_bound_is_named_and_ends_the_program(sample_f
     texts = message_box_texts(result.stderr)
     if texts != [expected]:
         problems.append(f"boxes shown: {texts}, expected [{expected!r}]")
+    left = result.temp_after - result.temp_before - {"7-zip32.dll", "vuq_dll"}
+    if left:
+        problems.append(f"left in the temp folder: {sorted(left)}")
     assert not problems, "; ".join(problems)
