@@ -5,11 +5,13 @@
 #include "package/package_texts.h"
 #include "package/setup_state.h"
 #include "package/startup_options.h"
+#include "package/work_directory.h"
 #include "platform/exit_codes.h"
 #include "platform/file_removal.h"
 #include "platform/files.h"
 #include "platform/library.h"
 #include "platform/library_release.h"
+#include "platform/path_on_disk.h"
 #include "platform/program.h"
 #include "platform/shell_folders.h"
 #include "platform/ui/user_dialogs.h"
@@ -37,6 +39,13 @@ LibraryHandle shared_library() {
   return library;
 }
 
+// The shared copy as we wrote it: a plain file, no link, with the embedded bytes.
+bool holds_our_own_bytes(const Text& path) {
+  const Text temp = special_folder_path(special_folder_temp);
+  return examine_path_below(temp, path) == PathOnDisk::plain &&
+         read_whole_file(path) == embedded_archiver_dll_bytes();
+}
+
 // Nobody answers a box in a background install, whether an option or 安装模式 asked for it.
 bool runs_in_background() {
   return setup_state().install_mode == install_mode_background ||
@@ -46,6 +55,8 @@ bool runs_in_background() {
 }  // namespace
 
 void end_with_unbound_archiver(const Text& function) {
+  // At start-up the configuration's work directory is made by now: none is left behind.
+  delete_work_dir(setup_state());
   if (!runs_in_background())
     user_dialogs().message_box(fill_in(library_binding_message, {archiver_dll_path(), function}),
                                library_binding_caption, MessageButtons::ok, MessageIcon::error);
@@ -65,9 +76,10 @@ bool write_archiver_dll() {
 ArchiverBinding::ArchiverBinding() {
   if (const LibraryHandle library = shared_library()) {
     functions_ = functions_of(library);
-  } else {
+  } else if (!holds_our_own_bytes(archiver_dll_path())) {
     // The shared copy is foreign, a link or unreadable: never load it, use a private one
-    // in a directory made fresh for it, which nothing else can have touched.
+    // in a directory made fresh for it, which nothing else can have touched. (Our own
+    // bytes that would not load would not load from another name either.)
     private_folder_ = make_fresh_directory(special_folder_path(special_folder_temp));
     if (!private_folder_.empty()) {
       const Text copy = private_folder_ + "\\" + archiver_dll_file_name;

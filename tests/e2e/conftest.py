@@ -82,7 +82,8 @@ Plain helpers (in e2e_helpers/, one file each), imported by the cases from here
 (`from conftest import gbk, read_uninst_ini`; pytest.ini makes this folder the root): gbk(text) -> bytes, from_gbk(bytes) -> str,
 write_gbk_ini(path, text) (GBK, CRLF), read_uninst_ini(path) -> IniFile (GBK, the Windows profile
 API's rules: case-insensitive names, first match wins, trimmed, one pair of quotes stripped),
-parse_reg_export(bytes) -> RegistryExport (values by key path, then by value name; the names
+EXIT (the exit codes of src/platform/exit_codes.h by
+meaning: EXIT["success"], EXIT["extraction_failed"], ...), parse_reg_export(bytes) -> RegistryExport (values by key path, then by value name; the names
 compare case-insensitively), install_password_digest(text) -> the digest data.ini stores (md5 of
 the GBK bytes, lower-case hex), read_shell_link(path, code_page="cp1252") / parse_shell_link(bytes)
 -> ShellLink of a .lnk file (.target, .arguments, .working_directory, .description,
@@ -93,6 +94,9 @@ near(colour, wanted, tolerance=16), window_origin(display, window) -> (x, y) on 
 uninstall_as_a_user(start_setup, install_dir, window_class, caption, gone=None) -> (problems,
 screenshots): uninst.exe started as a user starts it, 立即卸载 clicked, the completion and the done
 button awaited; the constants (SAMPLE_PRODUCT, CONFIG_RESOURCE_TYPE, ...).
+
+Message boxes: run with env=MESSAGE_BOX_TRACE (WINEDEBUG=-all,+msgbox) and
+message_box_texts(result.stderr) gives the text of every box the program opened, in order.
 
 WineTrace (run_setup(..., trace=True)): WINEDEBUG=+pid,+file of the program's own process, for
 what exists only during a run: .temp_folder(), .directories_made_in(folder),
@@ -109,6 +113,7 @@ from pathlib import Path
 import pytest
 
 from e2e_helpers.case_insensitive import CaseInsensitiveDict
+from e2e_helpers.exit_codes import EXIT
 from e2e_helpers.gbk_ini import IniFile, from_gbk, gbk, parse_ini_gbk, read_uninst_ini, write_gbk_ini
 from e2e_helpers.prefix_copy import changed_files, copy_tree_changes
 from e2e_helpers.registry_export import RegistryExport, parse_reg_export
@@ -120,11 +125,11 @@ from e2e_helpers.screen_pixels import near, pixel, window_origin
 from e2e_helpers.setup_run import Package, RunResult, SetupRun, artifact_name
 from e2e_helpers.uninstall_run import uninstall_as_a_user
 from e2e_helpers.wine_prefix import TemplateError, WinePrefix, claim_prefix_slot, prefix_template as _template
-from e2e_helpers.wine_trace import WineTrace, debugstr_a, decode_debugstr
+from e2e_helpers.wine_trace import MESSAGE_BOX_TRACE, WineTrace, debugstr_a, decode_debugstr, message_box_texts
 from e2e_helpers.x_display import Display, MapWatch, start_xvfb, stop_xvfb
 
 __all__ = [
-    "CaseInsensitiveDict", "Display", "IniFile", "MapWatch", "Package", "RegistryExport",
+    "CaseInsensitiveDict", "Display", "EXIT", "IniFile", "MESSAGE_BOX_TRACE", "message_box_texts", "MapWatch", "Package", "RegistryExport",
     "RunResult", "SetupRun", "WinePrefix", "WineTrace", "changed_files", "copy_tree_changes",
     "debugstr_a", "decode_debugstr", "from_gbk", "gbk", "parse_ini_gbk", "parse_reg_export",
     "read_uninst_ini", "write_gbk_ini", "install_password_digest", "ShellLink", "ShellLinkError",

@@ -8,12 +8,12 @@ import time
 
 import pytest
 
-from conftest import SAMPLE_PRODUCT, gbk
+from conftest import EXIT, SAMPLE_PRODUCT, gbk
 
 INSTALL_BUTTON = (200, 330)     # 一_按钮_立即安装
 FINISH_BUTTON = (474, 396)      # 四_按钮_完成安装
 INSTALL_DIR = "C:\\Program Files\\" + SAMPLE_PRODUCT
-INSTALL_FAILED = 2
+INSTALL_FAILED = EXIT["extraction_failed"]
 STEP_WAIT_S = 0.8
 # Inside the first packed stream, which starts behind the 32-byte signature header.
 DAMAGED_OFFSET = 64

@@ -202,8 +202,9 @@ def hostile_data_ini(padding: int) -> bytes:
     # Readable settings beside broken lines, a huge count, a 0-byte icon and a picture that
     # is no JPEG: the window comes up named after the product.
     ("damaged_files", 0, "坏配置1"),
-    # A 50 MB data.ini is beyond what the profile reader takes: every setting reads empty.
-    ("data_ini_of_50_mb", 50 << 20, ""),
+    # A 50 MB data.ini, far beyond any real one but within the profile files' bound, is read
+    # all the same, its hostile counts included.
+    ("data_ini_of_50_mb", 50 << 20, "坏配置1"),
 ])
 def test_hostile_configuration_neither_crashes_nor_hangs(case, padding, caption, make_package,
                                                           run_setup, tmp_path):

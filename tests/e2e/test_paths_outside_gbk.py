@@ -13,7 +13,7 @@ import shutil
 
 import pytest
 
-from conftest import SAMPLE_PRODUCT, SAMPLE_VERSION, decode_debugstr
+from conftest import EXIT, SAMPLE_PRODUCT, SAMPLE_VERSION, decode_debugstr
 
 CREATE_FILE = re.compile(r'trace:file:CreateFileW L"((?:[^"\\]|\\.)*)"(.*)')
 
@@ -23,7 +23,7 @@ PLUGIN_FOLDER = "vuq_dll"
 TEMPLATE_CAPTION = "安装程序"
 # The configuration was unpacked and read: the window is named after the sample product.
 PRODUCT_CAPTION = SAMPLE_PRODUCT + SAMPLE_VERSION
-UNUSABLE_PATHS_EXIT_CODE = 2
+UNUSABLE_PATHS_EXIT_CODE = EXIT["unusable_paths"]
 OUTSIDE_GBK_DOWNLOADS = r"C:\users\Jörg\Downloads"
 OUTSIDE_GBK_TEMP = r"C:\users\Jörg\Temp"
 MISSING_OUTSIDE_GBK_TEMP = r"C:\Jörg-missing\Temp"

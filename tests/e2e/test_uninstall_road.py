@@ -5,6 +5,7 @@ user added. A hostile uninst.ini removes nothing outside the product.
 
 Places are window-relative: the page units lie in a holder at (0, 264)."""
 
+import shutil
 import subprocess
 
 import pytest
@@ -12,7 +13,7 @@ import pytest
 from conftest import (REPO, SAMPLE_DATA_INI, SAMPLE_PRODUCT, SAMPLE_VERSION, gbk, near, pixel,
                       uninstall_as_a_user, write_gbk_ini)
 from e2e_helpers.package_files import registry_list
-from e2e_helpers.settings import HKLM_SOFTWARE
+from e2e_helpers.settings import BUILD, HKLM_SOFTWARE
 from e2e_helpers.uninstall_run import INSTALL_BUTTON
 
 MAKE_SKIN = REPO / "tools" / "sample_skin" / "make_sample_skin.py"
@@ -41,8 +42,13 @@ def installed(sample_folders, make_package, run_setup, wine_prefix):
     """The sample product with a nested payload, the sample skin, a registry list and a
     shortcut in the programs folder, installed with -hp; gives the install directory (a
     Path in the prefix)."""
+    return install_sample(sample_folders, make_package, run_setup, wine_prefix)
+
+
+def install_sample(sample_folders, make_package, run_setup, wine_prefix, data_ini_tail=""):
+    """The installed fixture's install, with more sections behind the sample data.ini."""
     config, payload = sample_folders
-    write_gbk_ini(config / "data.ini", SAMPLE_DATA_INI + SHORTCUT_LIST)
+    write_gbk_ini(config / "data.ini", SAMPLE_DATA_INI + SHORTCUT_LIST + data_ini_tail)
     write_gbk_ini(config / "variable.ini", "[%MenuDir%]\n")
     (payload / "文档" / "深层").mkdir(parents=True)
     (payload / "文档" / "深层" / "说明.txt").write_bytes("说明\r\n".encode("gbk"))
@@ -192,4 +198,69 @@ def test_two_arguments_show_the_page_without_relaunching(installed, start_setup,
         problems.append("a copy was written to the temp folder")
     if not (install_dir / "hello.txt").exists():
         problems.append("something was removed before 立即卸载 was clicked")
+    assert not problems, "; ".join(problems)
+
+
+PROBE = BUILD / "tests" / "windows" / "engine" / "command_probe.exe"
+PROBE_DIR = "C:\\探针"
+BARE_MARKER = "C:\\bare.txt"
+UNINSTALL_COMMANDS = f"""
+[卸载时运行命令]
+欲运行的次数=2
+是否外部运行1=真
+参数运行文件名1=cmd.exe /c echo bare> {BARE_MARKER}
+是否隐藏窗口1=真
+是否等待返回1=真
+是否外部运行2=真
+参数运行文件名2={PROBE_DIR}\\probe.exe /u /s x.dll
+是否隐藏窗口2=真
+是否等待返回2=真
+"""
+
+
+@pytest.mark.display
+def test_external_uninstall_commands_run_with_their_arguments(sample_folders, make_package, run_setup, start_setup,
+                                                              wine_prefix):
+    # cmd.exe is found in the system folder; the probe reports the command line it got.
+    install_dir = install_sample(sample_folders, make_package, run_setup, wine_prefix, UNINSTALL_COMMANDS)
+    probe_dir = wine_prefix.unix_path(PROBE_DIR)
+    probe_dir.mkdir()
+    shutil.copy(PROBE, probe_dir / "probe.exe")
+    env = {"PROBE_OUTPUT": PROBE_DIR + "\\report.txt"}
+    problems, _ = uninstall_as_a_user(start_setup, install_dir, f"^{SAMPLE_PRODUCT}\\.exe$",
+                                      f"{SAMPLE_PRODUCT}{SAMPLE_VERSION} 卸载向导", env=env)
+    bare = wine_prefix.unix_path(BARE_MARKER)
+    if not bare.is_file() or bare.read_bytes().strip() != b"bare":
+        problems.append("cmd.exe /c echo bare did not run")
+    report = probe_dir / "report.txt"
+    lines = report.read_text(encoding="utf-8").splitlines() if report.is_file() else []
+    if [line.split("\t")[0] for line in lines] != ["   /u /s x.dll"]:
+        problems.append(f"the probe reported {lines}, expected its arguments /u /s x.dll once")
+    assert not problems, "; ".join(problems)
+
+
+# Long Chinese paths of files that were never there: the uninstaller walks past them.
+LISTED_FILES = 40_000
+RECORD_LIMIT_BEFORE = 4 << 20
+
+
+@pytest.mark.display
+def test_a_record_of_a_large_product_is_read_whole(installed, start_setup, wine_prefix, reg_export):
+    install_dir = installed
+    deep = INSTALL_DIR + "".join(f"\\第{depth}层文件夹目录" for depth in range(8))
+    add_to_record(install_dir, {}, extra_file_lines=[f"{deep}\\文件{n:05}.txt" for n in range(LISTED_FILES)])
+    size = (install_dir / "uninst.ini").stat().st_size
+    assert size > RECORD_LIMIT_BEFORE, f"the record holds only {size} bytes"
+    # The edit changed the lists the uninstall key vouches for: without its digest the key
+    # stands as one of an install from before the digest, whose record is taken as it is.
+    dropped = wine_prefix.wine("reg", "delete", UNINSTALL_KEY, "/v", "RemovalListsSha256", "/f")
+    assert dropped.returncode == 0, f"reg delete ended with {dropped.returncode}"
+    # The page names the product only when the record's settings were read.
+    problems, _ = uninstall_as_a_user(start_setup, install_dir, f"^{SAMPLE_PRODUCT}\\.exe$",
+                                      f"{SAMPLE_PRODUCT}{SAMPLE_VERSION} 卸载向导", removal_wait_s=180)
+    for relative in ("hello.txt", "文档/深层/说明.txt", "uninst.exe", "uninst.ini"):
+        if (install_dir / relative).exists():
+            problems.append(f"{relative} is left")
+    if reg_export(UNINSTALL_KEY) is not None:
+        problems.append("the uninstall key is left")
     assert not problems, "; ".join(problems)

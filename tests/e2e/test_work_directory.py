@@ -6,6 +6,8 @@ import shutil
 
 import pytest
 
+from conftest import EXIT
+
 MISSING_TEMP = r"C:\missing-temp"
 # On drive C: of the prefix, so that "\data.7z" (the drive root) lies where the check looks.
 PROGRAM_FOLDER = r"C:\Downloads"
@@ -24,7 +26,7 @@ def set_temp_folder(wine_prefix, folder):
 
 # A background install without settings has no install directory: it stops on that check
 # without a word and says so by its exit code.
-INSTALL_REFUSED = 3
+INSTALL_REFUSED = EXIT["install_refused"]
 
 # (case, args, window expected, exit code)
 ROADS = [("background", ("-hp",), False, INSTALL_REFUSED), ("install", (), True, 0),

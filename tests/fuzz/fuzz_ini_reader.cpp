@@ -1,5 +1,6 @@
 // The profile-file reader and writer on arbitrary bytes: parse, look up, list the
-// sections, write a key and read it back.
+// sections, write a key and read it back; the walk of the lines, which files of too
+// many keys for tables take, must answer as the tables do.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -35,14 +36,17 @@ bool has_lone_carriage_return(const Bytes& file) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const Bytes file(data, data + size);
   const ProfileIndex index(file);
+  const ProfileIndex walked(file, 0);
   const TextArray names = profile_section_names(index);
-  for (const Text& name : names) {
-    profile_value(index, name, "k");
-    profile_value(index, name, name);
-  }
+  if (profile_section_names(walked) != names) std::abort();
   // A section and key taken from the input's first bytes, so that they can match.
   const Text section(reinterpret_cast<const char*>(data), size < 4 ? size : 4);
   const Text key = size > 8 ? Text(reinterpret_cast<const char*>(data) + 4, 4) : Text("k");
+  for (const Text& name : names) {
+    for (const Text& wanted : {Text("k"), name, key})
+      if (profile_value(index, name, wanted) != profile_value(walked, name, wanted)) std::abort();
+  }
+  if (profile_value(index, section, key) != profile_value(walked, section, key)) std::abort();
   if (!writable_name(section) || !writable_name(key) || has_lone_carriage_return(file)) return 0;
   if (const auto updated = update_profile_text(file, section, key, "v=\"1\"")) {
     const Text back = profile_value(ProfileIndex(*updated), section, key);

@@ -13,21 +13,24 @@ PLAIN_BUTTON = (30, 136, 229)   # the unskinned button look
 INSTALL_BUTTON = (200, 330)     # inside 一_按钮_立即安装, left of its caption
 DONE_BUTTON = (470, 390)        # inside 卸载完成按钮, left of its caption
 RELAUNCH_WAIT_S = 30 * TIME_SCALE
-REMOVAL_WAIT_S = 60 * TIME_SCALE
+REMOVAL_WAIT_S = 60
 COMPLETION_WAIT_S = 15 * TIME_SCALE
 PAINT_WAIT_S = 1.0
 
 
-def uninstall_as_a_user(start_setup, install_dir, window_class, caption, gone=None):
+def uninstall_as_a_user(start_setup, install_dir, window_class, caption, gone=None, env=None,
+                        removal_wait_s=REMOVAL_WAIT_S):
     """Starts uninst.exe without arguments, finds the relaunched copy's window, checks its
     caption, clicks 立即卸载, waits for the completion and clicks the done button. `gone`
     is a path the removal deletes early (default the sample's hello.txt), or False when the
-    removal need delete nothing: then only the done button tells the end. Gives the
+    removal need delete nothing: then only the done button tells the end. `env` is added
+    to uninst.exe's environment; `removal_wait_s` bounds the removal (times the fixture
+    module's time scale). Gives the
     problems found and the two screenshots ("page", "done") with the window's "origin"."""
     if gone is None:
         gone = install_dir / "hello.txt"
     problems = []
-    first = start_setup(install_dir / "uninst.exe")
+    first = start_setup(install_dir / "uninst.exe", env=env)
     display = first.display
     shown_by_first = False
     deadline = time.monotonic() + RELAUNCH_WAIT_S
@@ -54,10 +57,10 @@ def uninstall_as_a_user(start_setup, install_dir, window_class, caption, gone=No
     first.click(*INSTALL_BUTTON, window=window)
     completion_wait = COMPLETION_WAIT_S
     if gone:
-        if not wait_until(lambda: not gone.exists(), REMOVAL_WAIT_S):
+        if not wait_until(lambda: not gone.exists(), removal_wait_s * TIME_SCALE):
             return problems + [f"{gone.name} still there after clicking 立即卸载"], shots
     else:
-        completion_wait += REMOVAL_WAIT_S
+        completion_wait += removal_wait_s * TIME_SCALE
 
     # The completion follows the last file within moments; the screen shows it once painted.
     def done_button_shown():

@@ -136,3 +136,13 @@ class WineTrace:
             if len(names) >= 2 and _folded(decode_debugstr(names[1])) == target:
                 return True
         return False
+
+
+# Wine's message-box trace: run with MESSAGE_BOX_TRACE in the environment, and the text of
+# every box the program opens stands in its standard error stream.
+MESSAGE_BOX_TRACE = {"WINEDEBUG": "-all,+msgbox"}
+
+
+def message_box_texts(stderr: str) -> list[str]:
+    """The texts of the message boxes in a run's standard error, in order (MESSAGE_BOX_TRACE)."""
+    return [decode_debugstr(match.group(1)) for match in re.finditer(r"trace:msgbox:MSGBOX_OnInit " + _WIDE, stderr)]

@@ -23,6 +23,20 @@ struct Report {
   std::int32_t percent;
 };
 
+TEST_F(RecordExtractProgressTest, AHundredThousandFilesWithLongPathsAreEachLoggedOnce) {
+  // Several reports per file, as a large file gets, with a long Chinese path each.
+  Text expected;
+  Text folder = install_dir;
+  for (int depth = 0; depth < 10; ++depth) folder += "\\\xce\xc4\xbc\xfe\xbc\xd0\xc4\xbf\xc2\xbc";  // 文件夹目录
+  for (int i = 0; i < 100000; ++i) {
+    Text name = folder + "\\";
+    name += std::to_string(i);
+    for (int report = 0; report < 3; ++report) record_extract_progress(name, i / 1000);
+    expected += name + "\r\n";
+  }
+  EXPECT_EQ(installed_file_log().log_text, expected);
+}
+
 TEST_F(RecordExtractProgressTest, LogsEachFileOnceInReportOrderAndTakesEveryPercent) {
   const Report reports[] = {
       {install_dir + "\\a.txt", 0},  {install_dir + "\\a.txt", 10},  // repeats: logged once
