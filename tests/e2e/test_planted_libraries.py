@@ -14,7 +14,7 @@ import time
 import pytest
 
 from conftest import REPO, SAMPLE_PRODUCT, decode_debugstr
-from e2e_helpers.settings import BUILD, PAINT_WAIT_S, WINE_DLL_OVERRIDES
+from e2e_helpers.settings import BUILD, PAINT_WAIT_S, TIME_SCALE, WINE_DLL_OVERRIDES
 
 PLANTED_LIBRARY = BUILD / "tools" / "planted_library" / "planted_library.dll"
 MARKER_SUFFIX = ".loaded"
@@ -164,7 +164,8 @@ def test_planted_libraries_are_never_loaded(case, args, window, folders, picture
     assert not problems, "; ".join(problems)
 
 
-COPY_WAIT_S = 30
+# uninst.exe starts, writes its copy and starts that, which draws the page: two start-ups.
+COPY_WAIT_S = 30 * TIME_SCALE
 
 
 @pytest.mark.display

@@ -101,10 +101,11 @@ fi
 printf 'win32_build=%q\nwin64_build=%q\ntop=%q\ne2e_cases=%q\nbudget_s=%q\n' \
   "$build" "$tools_build" "$top" "${e2e_cases[*]}" "$budget_s" >"$job/settings.sh"
 # Object files and libraries stay behind; the executables, their data and ctest's files go,
-# and for the end-to-end cases the sources (tests, tools, samples) and the resource writer.
+# and for the end-to-end cases the sources (tests, tools, samples, the exit codes' header)
+# and the resource writer.
 inputs=("${build#/}" "${top#/}/cmake")
 if [ ${#e2e_cases[@]} -gt 0 ]; then
-  inputs+=("${top#/}/tests" "${top#/}/tools" "${top#/}/samples"
+  inputs+=("${top#/}/tests" "${top#/}/tools" "${top#/}/samples" "${top#/}/src/platform/exit_codes.h"
            "${tools_build#/}/tools/resource_writer/resource_writer.exe")
 fi
 tar -C / --exclude='*.obj' --exclude='*.o' --exclude='*.a' --exclude='*.ninja' \
