@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 #include <system_error>
+#include <deque>
 #include <thread>
-#include <vector>
 
 #include "command/command_execution.h"
 #include "command/extracting_info.h"
@@ -132,7 +132,7 @@ int run_sevenzip_command(const char* command, char* output, std::size_t output_s
   // Reports the worker made before it saw a stop still reach the callback: they name
   // files that are written, and the caller keeps the list of what was.
   bool callback_threw = false;
-  std::vector<ExtractingInfo> batch;
+  std::deque<ExtractingInfo> batch;
   pump.dispatch_pending();
   Clock::time_point dispatched = Clock::now();
   for (bool more = true; more;) {
