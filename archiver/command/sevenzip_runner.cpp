@@ -2,9 +2,10 @@
 
 #include <atomic>
 #include <cstring>
+#include <deque>
+#include <stdexcept>
 #include <string>
 #include <system_error>
-#include <deque>
 #include <thread>
 
 #include "command/command_execution.h"
