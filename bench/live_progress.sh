@@ -85,6 +85,22 @@ start=$(now_ms)
 rm -rf "$work/x"
 rm_ms=$(($(now_ms) - start))
 
+# Our library alone under Wine, on the calling thread and as a window's caller (its own
+# thread, the messages of a window with a 10 ms timer dispatched): what the window costs.
+driver=$build/tools/archiver_driver/archiver_driver.exe
+driver_run() {  # options...: milliseconds of one run into a fresh folder
+  rm -rf "$WINEPREFIX/drive_c/driver-out"
+  local start=$(now_ms)
+  "$wine" "$driver" "$@" 'x  "Z:'"$(echo "$work/payload.7z" | tr / '\\')"'" -hide -y "C:\driver-out\" * -p""' \
+    >/dev/null 2>>"$work/driver.err"
+  echo $(($(now_ms) - start))
+}
+echo "== archiver driver"
+driver_ms=$(driver_run -q)
+driver_window_ms=$(driver_run -q -w)
+driver_window=$(grep '^window:' "$work/driver.err" | tail -n 1)
+rm -rf "$WINEPREFIX/drive_c/driver-out"
+
 # frames DIR UNTIL_COMMAND: screenshots at least every frame_gap_ms until the command
 # succeeds; prints the distinct window pictures and the distinct bar pictures.
 frames() {
@@ -154,6 +170,7 @@ install_summary() {
   echo "payload: $payload_bytes bytes in $files files, archive $(stat -c %s "$work/payload.7z") bytes ($switches)"
   echo "install: click to page 4 $((page4 - click)) ms (extraction ended after $((extracted - click)) ms), $installed files;" \
     "7zz x $sevenzip_ms ms"
+  echo "  7-zip32.dll alone under Wine: $driver_ms ms; as a window's caller $driver_window_ms ms ($driver_window)"
   echo "  while extracting: $shots pictures, $pictures distinct window pictures, $bars distinct bar pictures"
   echo "  longest wait of a sent message while extracting: $install_latency"
   echo "  peak memory: setup.exe ${setup_kb:-?} kB, 7zz x $sevenzip_kb kB"

@@ -37,12 +37,11 @@ void ProgressRelay::finish() {
   pump_.wake();
 }
 
-bool ProgressRelay::take(std::vector<ExtractingInfo>& out) {
+bool ProgressRelay::take(std::deque<ExtractingInfo>& out) {
   out.clear();
   {
     const std::lock_guard lock(mutex_);
-    out.assign(queue_.begin(), queue_.end());
-    queue_.clear();
+    out.swap(queue_);
     woken_ = false;
     if (finished_) return false;
   }

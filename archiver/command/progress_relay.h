@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <deque>
 #include <mutex>
-#include <vector>
 
 #include "command/caller_pump.h"
 #include "command/extracting_info.h"
@@ -26,9 +25,9 @@ class ProgressRelay final : public ProgressSink {
   // Worker: no report follows.
   void finish();
 
-  // Caller: moves every queued record into out, in order. False once the worker has
-  // finished and these were the last.
-  bool take(std::vector<ExtractingInfo>& out);
+  // Caller: moves every queued record into out (emptied first), in order. False once the
+  // worker has finished and these were the last.
+  bool take(std::deque<ExtractingInfo>& out);
   // Caller: the worker's next report ends the run.
   void cancel();
 

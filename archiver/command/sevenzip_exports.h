@@ -1,6 +1,9 @@
 #pragma once
 // The two exported functions of 7-zip32.dll. Natively the same names exist without
 // WINAPI, so the native driver and tests run the very same command-text code.
+// On Windows, a window of the calling thread given as the owner (to SevenZip, or else to
+// SevenZipSetOwnerWindowEx) keeps that thread's messages dispatched while SevenZip runs;
+// the callback is called on the calling thread either way, before SevenZip returns.
 #ifdef _WIN32
 #include <windows.h>
 

@@ -2,10 +2,11 @@
 
 #include <atomic>
 #include <cstring>
+#include <deque>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <thread>
-#include <vector>
 
 #include "command/command_execution.h"
 #include "command/extracting_info.h"
@@ -132,7 +133,7 @@ int run_sevenzip_command(const char* command, char* output, std::size_t output_s
   // Reports the worker made before it saw a stop still reach the callback: they name
   // files that are written, and the caller keeps the list of what was.
   bool callback_threw = false;
-  std::vector<ExtractingInfo> batch;
+  std::deque<ExtractingInfo> batch;
   pump.dispatch_pending();
   Clock::time_point dispatched = Clock::now();
   for (bool more = true; more;) {
