@@ -10,9 +10,8 @@
 #include "platform/ini_file.h"
 #include "platform/program.h"
 #include "platform/registry.h"
-#include "wizard/status_line.h"
 
-void create_uninstaller() {
+void create_uninstaller(InstallView& view) {
   const InstallSettings& settings = install_settings();
   const InterfacePictures& pictures = interface_pictures();
   const Text& dir = settings.install_path;
@@ -31,7 +30,7 @@ void create_uninstaller() {
   write_registry_item(registry_local_machine, key + value_small_picture, pictures.small_picture);
   write_registry_item(registry_local_machine, key + value_big_picture, pictures.big_picture);
 
-  show_status_text(creating_uninstaller_status + uninstaller_path);
+  view.show_status(creating_uninstaller_status + uninstaller_path);
   write_uninstaller_image(program_directory() + "\\" + program_file_name(), uninstaller_path,
                           pictures.uninstaller_icon);
   apply_registry_entries();

@@ -10,15 +10,8 @@
 #include "platform/program.h"
 #include "platform/registry.h"
 #include "platform/shell_folders.h"
-#include "platform/ui/property_numbers.h"
-#include "platform/ui/window_units.h"
-#include "wizard/skins.h"
-#include "wizard/wizard_pages.h"
-#include "wizard/wizard_texts.h"
 
 namespace {
-
-constexpr std::int64_t shown = 1;
 
 Text record_value(const Text& directory, const Text& key) {
   return read_ini_value(directory + record_file_suffix, record_section, key);
@@ -30,14 +23,6 @@ bool start_held_copy(const Text& copy, const Bytes& image, const Text& command_l
   const HeldFile held(copy);
   if (!held.is_held() || held.read_all() != image) return false;
   return run_program(command_line, false, show_mode_normal);
-}
-
-void set_up_common_controls() {
-  set_prefix_controls_visible(page1_prefix, false);
-  const UnitId install_button = unit_named(install_button_name);
-  write_unit_property(install_button, button_visible_property, shown);
-  write_unit_property(install_button, button_caption_property, uninstall_now_caption);
-  write_unit_property(unit_named(info_label_name), label_visible_property, shown);
 }
 
 }  // namespace
@@ -56,30 +41,26 @@ Text relaunch_from_temp_folder(const Text& program_file, const Text& directory, 
   });
 }
 
-void show_uninstall_page(const Text& install_directory) {
+void show_uninstall_page(InstallView& view, const Text& install_directory) {
   UninstallState& state = uninstall_state();
   state.product_name = record_value(install_directory, record_key_product_name);
   state.version = record_value(install_directory, record_key_version);
   const Text product = state.product_name + state.version;
-  write_unit_property(window_unit, window_caption_property, product + uninstall_caption_suffix);
-  write_unit_property(unit_named(info_label_name), label_caption_property,
-                      uninstall_info_start + product + uninstall_info_end);
-  write_unit_property(unit_named(shadow_window_name), shadow_background_property,
-                      read_registry_item_bytes(registry_local_machine,
-                                               uninstall_registry_key + state.product_name + "\\" + value_big_picture));
-  load_skin(install_directory);
-  write_unit_property(window_unit, window_visible_property, shown);
+  view.show_uninstall_page(product + uninstall_caption_suffix, uninstall_info_start + product + uninstall_info_end,
+                           read_registry_item_bytes(registry_local_machine,
+                                                    uninstall_registry_key + state.product_name + "\\" + value_big_picture),
+                           install_directory);
 }
 
-void start_uninstall_mode() {
+void start_uninstall_mode(InstallView& view) {
   UninstallState& state = uninstall_state();
   state.arguments = command_line_arguments();
-  set_up_common_controls();
+  view.set_up_uninstall_controls();
   if (state.arguments.empty()) {
     const Text directory = program_directory();
     relaunch_from_temp_folder(directory + "\\" + program_file_name(), directory,
                               special_folder_path(special_folder_temp));
     exit_program();
   }
-  show_uninstall_page(uninstall_directory());
+  show_uninstall_page(view, uninstall_directory());
 }

@@ -1,7 +1,6 @@
 #include "package/install_settings_loader.h"
 
 #include "package/finish_options.h"
-#include "package/install_controls.h"
 #include "package/install_directory_offer.h"
 #include "package/install_setting.h"
 #include "package/install_settings.h"
@@ -34,7 +33,6 @@ void load_install_settings() {
 
   pictures.window_icon = read_work_file(window_icon_file);
   settings.licence_text = licence_text_of(read_work_file(data_ini_file));
-  show_install_settings(settings);
 
   load_shortcut_records();
   load_finish_options();

@@ -49,6 +49,7 @@ inline const Text quick_launch_box_caption = "\xcc\xed\xbc\xd3\xb5\xbd\xbf\xec\x
 inline const Text browse_caption = "\xe4\xaf\xc0\xc0...";  // 浏览...
 inline const Text back_caption = "\xb7\xb5\xbb\xd8";  // 返回
 inline const Text status_line_caption = "\xd5\xfd\xd4\xda\xb0\xb2\xd7\xb0...";  // 正在安装...
+inline const Text uninstall_now_caption = "\xc1\xa2\xbc\xb4\xd0\xb6\xd4\xd8";  // 立即卸载
 inline const Text finish_caption = "\xb0\xb2\xd7\xb0\xcd\xea\xb3\xc9";  // 安装完成
 
 // Page characters, and the prefixes that include the underscore.

@@ -6,6 +6,11 @@
 
 #include "platform/bytes.h"
 
+class InstallView;
+
+// The wizard's view of the window model, as setup.exe hands it to the engine.
+InstallView& window_view();
+
 // One start of the probe: its command line and current directory, GBK.
 struct ProbeRun {
   Text command_line;

@@ -1,6 +1,5 @@
-#include "engine/install_picture.h"
+#include "wizard/install_picture.h"
 
-#include "package/install_settings.h"
 #include "platform/ui/property_numbers.h"
 #include "platform/ui/unit_property.h"
 #include "platform/ui/window_units.h"
@@ -17,9 +16,8 @@ constexpr std::int64_t repaint_request = 0;
 
 }  // namespace
 
-void show_install_picture() {
+void show_install_picture(const Bytes& install_picture) {
   const UnitId picture = unit_named(install_picture_name);
-  const Bytes& install_picture = interface_pictures().install_picture;
   if (!install_picture.empty()) {
     write_unit_property(picture, property_left, picture_left);
     write_unit_property(picture, property_top, picture_top);
