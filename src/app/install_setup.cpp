@@ -1,9 +1,9 @@
 #include "app/install_setup.h"
 
+#include "package/data_ini_texts.h"
 #include "package/install_setting.h"
 #include "package/install_settings.h"
 #include "package/install_settings_loader.h"
-#include "package/package_texts.h"
 #include "package/setup_state.h"
 #include "package/true_text.h"
 #include "wizard/install_controls.h"

@@ -1,18 +1,10 @@
 #pragma once
-// The engine's own texts, as GBK bytes (the comment shows each one).
+// The engine's own texts, as GBK bytes (the comment shows each one). uninst.ini's are in
+// uninstall_record_texts.h, the uninstall key's in package/uninstall_key_texts.h.
 #include "platform/bytes.h"
 
-// uninst.ini and uninst.exe in the install directory.
-inline const Text record_file_suffix = "\\uninst.ini";
-inline const Text uninstaller_file_suffix = "\\uninst.exe";
-inline const Text record_section = "\xc4\xab\xc0\xf9\xc8\xed\xbc\xfe\xd0\xb6\xd4\xd8\xc5\xe4\xd6\xc3";  // 墨砾软件卸载配置
-inline const Text record_key_product_name = "\xc8\xed\xbc\xfe\xc3\xfb\xb3\xc6";  // 软件名称
-inline const Text record_key_version = "\xc8\xed\xbc\xfe\xb0\xe6\xb1\xbe";  // 软件版本
-inline const Text record_key_install_dir = "\xd0\xb6\xd4\xd8\xc2\xb7\xbe\xb6";  // 卸载路径
-inline const Text record_key_shortcut_count = "\xbf\xec\xbd\xdd\xb7\xbd\xca\xbd\xb8\xf6\xca\xfd";  // 快捷方式个数
-inline const Text record_key_shortcut = "\xbf\xec\xbd\xdd\xb7\xbd\xca\xbd";  // 快捷方式
+// The uninstall record and the uninstaller.
 inline const Text shortcut_file_suffix = ".lnk";
-inline const Text record_registry_section = "\xd0\xb6\xd4\xd8\xd7\xa2\xb2\xe1\xb1\xed";  // 卸载注册表
 inline const Text false_text = "\xbc\xd9";  // 假
 inline const Text creating_uninstaller_status = "\xb4\xb4\xbd\xa8\xd0\xb6\xd4\xd8\xb3\xcc\xd0\xf2 :";  // 创建卸载程序 :
 
@@ -30,17 +22,6 @@ inline const Text shell_member_name = "Name";
 inline const Text shell_member_do_it = "DoIt";
 // The quick-launch folder before Vista (the newer form is the package's quick_launch_suffix).
 inline const Text legacy_quick_launch_suffix = "\\Application Data\\Microsoft\\Internet Explorer\\Quick Launch";
-
-// The product's uninstall key and its values.
-inline const Text value_display_icon = "DisplayIcon";
-inline const Text value_company = "banquan";
-inline const Text value_display_name = "DisplayName";
-inline const Text value_display_version = "DisplayVersion";
-inline const Text value_small_picture = "\xbd\xe7\xc3\xe6\xd0\xa1\xcd\xbc\xc6\xac";  // 界面小图片
-inline const Text value_big_picture = "\xbd\xe7\xc3\xe6\xb4\xf3\xcd\xbc\xc6\xac";  // 界面大图片
-inline const Text value_skin = "z\xc6\xa4\xb7\xf4";  // z皮肤
-// SHA-256 of the record's removal lists, written once the record is complete.
-inline const Text value_removal_digest = "RemovalListsSha256";
 
 // The registry list's sections and type words.
 inline const Text registry_list_count_section = "num";
@@ -69,15 +50,12 @@ inline const Text executable_extension = "exe";
 
 // Packaged DLL calls.
 inline const Text dll_images_file_name = "VUQDLL.db";
-inline const Text dll_settings_file_name = "VUQDLL_s.ini";
 inline const Text dll_piece_marker = "\xc4\xab\xc0\xf9" "DLL" "\xb7\xd6\xb8\xee\xb1\xea\xbc\xc7";  // 墨砾DLL分割标记
 inline const Text dll_name_start_marker = "DLLname";
 inline const Text dll_name_end_marker = "DLLname_end";
 inline const Text dll_parameters_start_marker = "DLLparam";
 inline const Text dll_parameters_end_marker = "DLLparam_end";  // also ends a VUQDLL.db piece's head
 inline const Text dll_plugin_folder_name = "vuq_dll";
-inline const Text dll_parameter_line_break = "\r\n";
-inline const Text dll_parameter_item_separator = "\xa3\xac";     // ，
 inline const Text dll_type_text = "\xce\xc4\xb1\xbe\xd0\xcd";     // 文本型
 inline const Text dll_type_bytes = "\xd7\xd6\xbd\xda\xbc\xaf";    // 字节集
 inline const Text dll_type_integer = "\xd5\xfb\xca\xfd\xd0\xcd";  // 整数型
@@ -85,8 +63,6 @@ inline const Text dll_type_integer = "\xd5\xfb\xca\xfd\xd0\xcd";  // 整数型
 // The install routine.
 inline const Text line_break = "\r\n";
 inline const Text extract_status_prefix = "\xb3\xe9\xc8\xa1: ";  // 抽取: 
-// The uninstall file list's named section in uninst.ini (the same word is also a key there).
-inline const Text installed_files_section = "\xd0\xb6\xd4\xd8\xc2\xb7\xbe\xb6";  // 卸载路径
 inline const Text empty_directory_message =
     "\xc7\xeb\xcf\xc8\xcc\xee\xd0\xb4\xba\xc3\xcd\xea\xd5\xfb\xb5\xc4\xb0\xb2\xd7\xb0\xc2\xb7\xbe\xb6\xba\xf3\xd4\xd9\xd6"
     "\xb4\xd0\xd0\xcf\xc2\xd2\xbb\xb2\xbd\xb2\xd9\xd7\xf7\xa3\xa1";  // 请先填写好完整的安装路径后再执行下一步操作！
@@ -105,7 +81,6 @@ inline const Text extraction_failed_message =
     "\xc9\xa3\xba";  // 解压安装文件失败，安装没有完成：
 
 // The removal.
-inline const Text shortcut_list_separator = "\xa3\xac";  // ，
 inline const Text uninstall_word = "\xd0\xb6\xd4\xd8";  // 卸载
 inline const Text uninstalling_status = "\xd5\xfd\xd4\xda\xd0\xb6\xd4\xd8\xa1\xad";  // 正在卸载…
 inline const Text uninstall_info_start = "\xbc\xb4\xbd\xab\xce\xaa\xc4\xe3\xd0\xb6\xd4\xd8\xa1\xb0";  // 即将为你卸载“
@@ -124,6 +99,5 @@ inline const Text uninstall_incomplete_status = "\xd0\xb6\xd4\xd8\xce\xb4\xcd\xe
 // A record whose lists the uninstall key's digest no longer vouches for.
 inline const Text record_altered_status = "\xd0\xb6\xd4\xd8\xbc\xc7\xc2\xbc\xd2\xd1\xb1\xbb\xb8\xc4\xb6\xaf\xa3\xac\xc6\xe4\xd6\xd0\xcb\xf9\xc1\xd0\xb5\xc4\xcf\xee\xc4\xbf\xc3\xbb\xd3\xd0\xc9\xbe\xb3\xfd";  // 卸载记录已被改动，其中所列的项目没有删除
 inline const Text all_users_programs_folder = "ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\";
-inline const Text uninstall_registry_key = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 inline const Text program_extension = ".exe";
 inline const Text relaunch_copy_fallback_name = "uninstaller";

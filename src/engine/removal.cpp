@@ -12,7 +12,9 @@
 #include "engine/removal_checks.h"
 #include "engine/taskbar_pin.h"
 #include "engine/uninstall_entries.h"
+#include "engine/uninstall_record_file.h"
 #include "engine/uninstall_state.h"
+#include "package/uninstall_key_texts.h"
 #include "platform/file_removal.h"
 #include "platform/files.h"
 #include "platform/path_on_disk.h"
@@ -24,7 +26,7 @@ namespace {
 
 constexpr std::size_t drive_prefix_length = 3;  // "C:\"
 
-Text product_key() { return uninstall_registry_key + uninstall_state().product_name; }
+Text product_key() { return uninstall_key_path + uninstall_state().product_name; }
 
 bool is_drive_root(const Text& directory) {
   const bool letter = !directory.empty() && ((directory[0] >= 'A' && directory[0] <= 'Z') ||
@@ -126,8 +128,8 @@ TextArray removable_files(const Text& install_directory) {
 }
 
 bool is_uninstaller_or_record(const Text& line, const Text& install_directory) {
-  return same_full_path(line, install_directory + uninstaller_file_suffix) ||
-         same_full_path(line, install_directory + record_file_suffix);
+  return same_full_path(line, uninstaller_path(install_directory)) ||
+         same_full_path(line, uninstall_record_path(install_directory));
 }
 
 // The uninstaller and its record go last, and only when nothing is left for the user to

@@ -7,10 +7,11 @@
 #include "engine/removal.h"
 #include "engine/removal_record.h"
 #include "engine/uninstall_entries.h"
+#include "engine/uninstall_record_file.h"
 #include "engine/uninstall_state.h"
 #include "package/true_text.h"
 
-void run_uninstall_commands() { run_uninstall_commands(read_removal_lists(uninstall_directory()).commands); }
+void run_uninstall_commands() { run_uninstall_commands(UninstallRecord(uninstall_directory()).read().lists.commands); }
 
 void run_uninstall_commands(const std::vector<UninstallCommand>& commands) {
   for (const UninstallCommand& entry : commands)
@@ -23,7 +24,7 @@ void run_uninstall(InstallView& view) {
   if (run.refused()) return;
   view.show_uninstall_progress(uninstalling_status);
   UninstallState& state = uninstall_state();
-  const RemovalLists lists = read_removal_lists(uninstall_directory());
+  const RemovalLists lists = UninstallRecord(uninstall_directory()).read().lists;
   state.file_lines = lists.file_lines;
   state.registry_lines = lists.registry_lines;
   state.shortcut_paths = lists.shortcut_paths;

@@ -2,7 +2,9 @@
 
 #include "engine/engine_texts.h"
 #include "engine/relaunch_command.h"
+#include "engine/uninstall_record_file.h"
 #include "engine/uninstall_state.h"
+#include "package/uninstall_key_texts.h"
 #include "platform/files.h"
 #include "platform/held_file.h"
 #include "platform/ini_file.h"
@@ -12,10 +14,6 @@
 #include "platform/shell_folders.h"
 
 namespace {
-
-Text record_value(const Text& directory, const Text& key) {
-  return read_ini_value(directory + record_file_suffix, record_section, key);
-}
 
 // Starts the copy only while nobody else can change it, and only when it holds what
 // this run wrote: an earlier copy or a planted file of that name is never started.
@@ -28,8 +26,9 @@ bool start_held_copy(const Text& copy, const Bytes& image, const Text& command_l
 }  // namespace
 
 Text relaunch_from_temp_folder(const Text& program_file, const Text& directory, const Text& temp_folder) {
-  const Text recorded_path = record_value(directory, record_key_install_dir);
-  uninstall_state().product_name = record_value(directory, record_key_product_name);
+  const UninstallRecordContents record = UninstallRecord(directory).read();
+  const Text& recorded_path = record.recorded_directory;
+  uninstall_state().product_name = record.product_name;
   const Text name = relaunch_copy_name(uninstall_state().product_name);
   const Bytes image = read_whole_file(program_file);
 
@@ -43,12 +42,13 @@ Text relaunch_from_temp_folder(const Text& program_file, const Text& directory, 
 
 void show_uninstall_page(InstallView& view, const Text& install_directory) {
   UninstallState& state = uninstall_state();
-  state.product_name = record_value(install_directory, record_key_product_name);
-  state.version = record_value(install_directory, record_key_version);
+  const UninstallRecordContents record = UninstallRecord(install_directory).read();
+  state.product_name = record.product_name;
+  state.version = record.version;
   const Text product = state.product_name + state.version;
   view.show_uninstall_page(product + uninstall_caption_suffix, uninstall_info_start + product + uninstall_info_end,
                            read_registry_item_bytes(registry_local_machine,
-                                                    uninstall_registry_key + state.product_name + "\\" + value_big_picture),
+                                                    uninstall_key_path + state.product_name + "\\" + value_big_picture),
                            install_directory);
 }
 

@@ -1,6 +1,6 @@
 #include "wizard/install_controls.h"
 
-#include "package/package_texts.h"
+#include "package/data_ini_texts.h"
 #include "package/true_text.h"
 #include "platform/text.h"
 #include "platform/ui/property_numbers.h"

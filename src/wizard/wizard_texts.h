@@ -69,11 +69,6 @@ inline const Text browse_title = "\xc7\xeb\xd1\xa1\xd4\xf1\xb0\xb2\xd7\xb0\xc4\x
 
 // Skins.
 inline const Text skin_file_name = "zof.skn";  // zof.skn
-inline const Text uninstall_record_name = "uninst.ini";  // uninst.ini
-inline const Text uninstall_record_section = "\xc4\xab\xc0\xf9\xc8\xed\xbc\xfe\xd0\xb6\xd4\xd8\xc5\xe4\xd6\xc3";  // 墨砾软件卸载配置
-inline const Text uninstall_product_key = "\xc8\xed\xbc\xfe\xc3\xfb\xb3\xc6";  // 软件名称
-inline const Text uninstall_key_path = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
-inline const Text skin_registry_value = "z\xc6\xa4\xb7\xf4";  // z皮肤
 inline const Text install_button_skin_section = "\xb0\xb4\xc5\xa5_\xc1\xa2\xbc\xb4\xb0\xb2\xd7\xb0";  // 按钮_立即安装
 inline const Text progress_skin_section = "\xbd\xf8\xb6\xc8\xcc\xf5_\xbd\xf8\xb6\xc8\xc6\xa4\xb7\xf4";  // 进度条_进度皮肤
 inline const Text custom_install_skin_section = "\xb0\xb4\xc5\xa5_\xd7\xd4\xb6\xa8\xd2\xe5\xb0\xb2\xd7\xb0";  // 按钮_自定义安装
