@@ -89,6 +89,15 @@ def link_faults(src):
     return faults
 
 
+def report(faults, kind):
+    if not faults:
+        print(f"no {kind} against the layers")
+        return
+    print(f"{len(faults)} {kind}(s) against the layers:")
+    for fault in faults:
+        print("  " + fault)
+
+
 def main():
     src = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).parent.parent / "src")
     counts, faults = {}, []
@@ -117,19 +126,9 @@ def main():
         for target in ORDER:
             if source != target and (source, target) in counts:
                 print(f"  {source} -> {target}: {counts[(source, target)]}")
-    if faults:
-        print(f"{len(faults)} include(s) against the layers:")
-        for fault in faults:
-            print("  " + fault)
-    else:
-        print("no include against the layers")
     links = link_faults(src)
-    if links:
-        print(f"{len(links)} link(s) against the layers:")
-        for fault in links:
-            print("  " + fault)
-    else:
-        print("no link against the layers")
+    report(faults, "include")
+    report(links, "link")
     return 1 if faults or links else 0
 
 

@@ -6,8 +6,8 @@
 #include "package/install_settings.h"
 #include "platform/ini_file.h"
 
-void run_after_extract_commands() {
-  const Text& install_path = install_settings().install_path;
+void run_after_extract_commands(const InstallRun& run) {
+  const Text& install_path = run.settings.install_path;
   const RunCommandList& commands = after_extract_commands();
   for (std::size_t i = 0; i < commands.external.size(); ++i) {
     if (i >= commands.commands.size()) break;

@@ -41,33 +41,32 @@ void start_uninstall(InstallView& view) {
 
 // The archiver's result is not the end of the road: the record and the uninstaller still
 // follow, so whatever was written can be removed. But the run must not pass for a success.
-void report_failed_extraction(InstallView& view, const Text& archiver_message) {
-  InstallOutcome& outcome = install_outcome();
-  outcome.extraction_failed = true;
-  outcome.archiver_message = archiver_message;
+void report_failed_extraction(const InstallRun& run, const Text& archiver_message) {
+  run.outcome.extraction_failed = true;
+  run.outcome.archiver_message = archiver_message;
   set_exit_code(exit_extraction_failed);
   // A background install has nobody to answer a box: its exit code tells.
-  if (setup_state().install_mode != install_mode_background)
-    view.tell(extraction_failed_message + archiver_message, MessageIcon::error);
+  if (run.state.install_mode != install_mode_background)
+    run.view.tell(extraction_failed_message + archiver_message, MessageIcon::error);
 }
 
 }  // namespace
 
 void forward_extract_progress(const Text& name, std::int32_t percent) { record_extract_progress(name, percent); }
 
-void perform_install(InstallView& view, const Text& archive_password) {
-  if (is_preview_only(setup_state())) end_program();
+void perform_install(const InstallRun& run, const Text& archive_password) {
+  if (is_preview_only(run.state)) end_program();
   const Text archive = program_directory() + "\\" + program_file_name();
   Text archiver_message;
-  const bool extracted = run_archiver_command(archive, install_settings().install_path, false, archive_password,
+  const bool extracted = run_archiver_command(archive, run.settings.install_path, false, archive_password,
                                               forward_extract_progress, Text(), archiver_message);
-  view.stop_progress_timer();
-  if (install_cancel_requested()) end_cancelled_install();
-  if (!extracted) report_failed_extraction(view, archiver_message);
-  create_shortcuts(view);
-  create_uninstaller(view);
-  run_after_extract_commands();
-  view.show_finish_page();
+  run.view.stop_progress_timer();
+  if (install_cancel_requested()) end_cancelled_install(run);
+  if (!extracted) report_failed_extraction(run, archiver_message);
+  create_shortcuts(run);
+  create_uninstaller(run);
+  run_after_extract_commands(run);
+  run.view.show_finish_page();
 }
 
 void handle_install_now_click(InstallView& view) {
@@ -78,10 +77,11 @@ void handle_install_now_click(InstallView& view) {
     return;
   }
 
-  InstallSettings& settings = install_settings();
+  const InstallRun install{view, install_settings(), setup_state(), install_outcome()};
+  InstallSettings& settings = install.settings;
+  SetupState& state = install.state;
   settings.install_path = strip_trailing_backslash(view.chosen_directory());
   if (!view.licence_accepted()) return;
-  const SetupState& state = setup_state();
   // A directory cut inside a double-byte character or not absolute would put the
   // payload beside the program (its current directory): refused as an empty one.
   if (!is_install_directory(settings.install_path)) {
@@ -98,15 +98,15 @@ void handle_install_now_click(InstallView& view) {
   Text archive_password;
   if (!ask_install_password(archive_password)) return;
   view.show_install_progress(interface_pictures().install_picture);
-  perform_install(view, archive_password);
-  write_installed_file_list();
+  perform_install(install, archive_password);
+  write_installed_file_list(install);
   // The imports run as processes of their own; their .reg files go once they are done.
   finish_registry_imports(registry_import_wait_ms);
 
   if (state.install_mode == install_mode_background || state.finish_page_flag == finish_page_end_program) {
     // A start-up install ends here, before start-up could clear its work directory: the
     // configuration it unpacked would stay in the temp folder at every run.
-    delete_work_dir(setup_state());
+    delete_work_dir(state);
     end_program();
   }
   view.repaint_after_install();

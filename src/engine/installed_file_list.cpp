@@ -8,8 +8,8 @@
 #include "package/named_section.h"
 #include "platform/files.h"
 
-void write_installed_file_list() {
-  const InstallSettings& settings = install_settings();
+void write_installed_file_list(const InstallRun& run) {
+  const InstallSettings& settings = run.settings;
   const Text& dir = settings.install_path;
   InstalledFileLog& log = installed_file_log();
   const UninstallRecord record(dir);

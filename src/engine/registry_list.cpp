@@ -67,9 +67,9 @@ void sweep_finished_imports() {
 
 }  // namespace
 
-void apply_registry_entries() {
+void apply_registry_entries(const InstallRun& run) {
   RegistryWriter writer;
-  InstallSettings& settings = install_settings();
+  InstallSettings& settings = run.settings;
   settings.registry_file =
       replace_bytes(settings.registry_file, to_bytes(placeholder_install_path), to_bytes(settings.install_path));
   const Bytes& list = settings.registry_file;

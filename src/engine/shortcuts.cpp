@@ -21,12 +21,12 @@ void save_link(const ShortcutLink& link) {
 
 }  // namespace
 
-void create_shortcuts(InstallView& view) {
-  const InstallSettings& settings = install_settings();
+void create_shortcuts(const InstallRun& run) {
+  const InstallSettings& settings = run.settings;
   const ShortcutFolders folders{strip_trailing_backslash(special_folder_path(special_folder_desktop)),
                                 special_folder_path(special_folder_programs) + settings.product_name,
                                 get_quick_launch_dir()};
-  const ShortcutBoxes boxes = view.chosen_shortcuts();
+  const ShortcutBoxes boxes = run.view.chosen_shortcuts();
   ShortcutChoices choices;
 
   // The desktop box makes nothing by itself: it lets records use the desktop.
@@ -48,7 +48,7 @@ void create_shortcuts(InstallView& view) {
       if (!location) continue;
       const ShortcutLink link = record_shortcut_link(record, *location, settings.install_path);
       if (!path_exists(link.target)) continue;
-      view.show_status(creating_shortcut_status + *location + "\\" + record.name);
+      run.view.show_status(creating_shortcut_status + *location + "\\" + record.name);
       save_link(link);
     }
   }

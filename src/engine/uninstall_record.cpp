@@ -11,8 +11,8 @@
 #include "platform/program.h"
 #include "platform/registry.h"
 
-void create_uninstaller(InstallView& view) {
-  const InstallSettings& settings = install_settings();
+void create_uninstaller(const InstallRun& run) {
+  const InstallSettings& settings = run.settings;
   const InterfacePictures& pictures = interface_pictures();
   const Text& dir = settings.install_path;
   const Text uninstaller = uninstaller_path(dir);
@@ -28,8 +28,8 @@ void create_uninstaller(InstallView& view) {
   write_registry_item(registry_local_machine, key + value_small_picture, pictures.small_picture);
   write_registry_item(registry_local_machine, key + value_big_picture, pictures.big_picture);
 
-  view.show_status(creating_uninstaller_status + uninstaller);
+  run.view.show_status(creating_uninstaller_status + uninstaller);
   write_uninstaller_image(program_directory() + "\\" + program_file_name(), uninstaller,
                           pictures.uninstaller_icon);
-  apply_registry_entries();
+  apply_registry_entries(run);
 }

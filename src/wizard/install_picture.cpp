@@ -16,6 +16,12 @@ constexpr std::int64_t repaint_request = 0;
 
 }  // namespace
 
+void repaint_shadow_window() {
+  const UnitId shadow = unit_named(shadow_window_name);
+  redraw_unit(shadow);
+  write_unit_property(shadow, shadow_repaint_property, repaint_request);
+}
+
 void show_install_picture(const Bytes& install_picture) {
   const UnitId picture = unit_named(install_picture_name);
   if (!install_picture.empty()) {
@@ -29,9 +35,7 @@ void show_install_picture(const Bytes& install_picture) {
     destroy_unit(picture);
   }
   show_wizard_page(progress_page);
-  const UnitId shadow = unit_named(shadow_window_name);
-  redraw_unit(shadow);
-  write_unit_property(shadow, shadow_repaint_property, repaint_request);
+  repaint_shadow_window();
   // On screen before the extraction starts, not at the next turn of the message loop.
   paint_window_now();
 }

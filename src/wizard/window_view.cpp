@@ -13,7 +13,6 @@
 namespace {
 
 constexpr std::int64_t timer_stopped = 0;
-constexpr std::int64_t repaint_request = 0;
 constexpr std::int64_t shown = 1;
 constexpr std::int64_t complete_percent = 100;
 // Out of the window, so the button cannot be clicked a second time.
@@ -24,12 +23,6 @@ bool is_ticked(const Text& box_name) {
 }
 
 Text unit_text(const Text& name, int property) { return property_as_text(read_unit_property(unit_named(name), property)); }
-
-void repaint_shadow() {
-  const UnitId shadow = unit_named(shadow_window_name);
-  redraw_unit(shadow);
-  write_unit_property(shadow, shadow_repaint_property, repaint_request);
-}
 
 }  // namespace
 
@@ -54,7 +47,7 @@ void WindowView::stop_progress_timer() {
 void WindowView::show_finish_page() { ::show_finish_page(); }
 
 void WindowView::repaint_after_install() {
-  repaint_shadow();
+  repaint_shadow_window();
   redraw_unit(window_unit);
 }
 

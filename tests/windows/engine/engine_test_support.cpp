@@ -1,5 +1,6 @@
 #include "engine_test_support.h"
 
+#include "engine/install_run.h"
 #include "wizard/window_view.h"
 
 #include <windows.h>
@@ -115,3 +116,5 @@ InstallView& window_view() {
   static WindowView view;
   return view;
 }
+
+InstallRun install_run() { return InstallRun{window_view(), install_settings(), setup_state(), install_outcome()}; }
