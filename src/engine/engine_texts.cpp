@@ -1,3 +1,3 @@
 // The one definition of each of the engine's texts.
-#define SETUP_DEFINE_TEXTS
+#include "platform/text_define.h"
 #include "engine/engine_texts.h"

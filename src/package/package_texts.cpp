@@ -1,3 +1,3 @@
 // The one definition of each of the package's texts.
-#define SETUP_DEFINE_TEXTS
+#include "platform/text_define.h"
 #include "package/package_texts.h"

@@ -49,6 +49,7 @@ SETUP_TEXT(quick_launch_box_caption, "\xcc\xed\xbc\xd3\xb5\xbd\xbf\xec\xcb\xd9\x
 SETUP_TEXT(browse_caption, "\xe4\xaf\xc0\xc0...");  // 浏览...
 SETUP_TEXT(back_caption, "\xb7\xb5\xbb\xd8");  // 返回
 SETUP_TEXT(status_line_caption, "\xd5\xfd\xd4\xda\xb0\xb2\xd7\xb0...");  // 正在安装...
+SETUP_TEXT(uninstall_now_caption, "\xc1\xa2\xbc\xb4\xd0\xb6\xd4\xd8");  // 立即卸载
 SETUP_TEXT(finish_caption, "\xb0\xb2\xd7\xb0\xcd\xea\xb3\xc9");  // 安装完成
 
 // Page characters, and the prefixes that include the underscore.
@@ -68,11 +69,6 @@ SETUP_TEXT(browse_title, "\xc7\xeb\xd1\xa1\xd4\xf1\xb0\xb2\xd7\xb0\xc4\xbf\xc2\x
 
 // Skins.
 SETUP_TEXT(skin_file_name, "zof.skn");  // zof.skn
-SETUP_TEXT(uninstall_record_name, "uninst.ini");  // uninst.ini
-SETUP_TEXT(uninstall_record_section, "\xc4\xab\xc0\xf9\xc8\xed\xbc\xfe\xd0\xb6\xd4\xd8\xc5\xe4\xd6\xc3");  // 墨砾软件卸载配置
-SETUP_TEXT(uninstall_product_key, "\xc8\xed\xbc\xfe\xc3\xfb\xb3\xc6");  // 软件名称
-SETUP_TEXT(uninstall_key_path, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\");
-SETUP_TEXT(skin_registry_value, "z\xc6\xa4\xb7\xf4");  // z皮肤
 SETUP_TEXT(install_button_skin_section, "\xb0\xb4\xc5\xa5_\xc1\xa2\xbc\xb4\xb0\xb2\xd7\xb0");  // 按钮_立即安装
 SETUP_TEXT(progress_skin_section, "\xbd\xf8\xb6\xc8\xcc\xf5_\xbd\xf8\xb6\xc8\xc6\xa4\xb7\xf4");  // 进度条_进度皮肤
 SETUP_TEXT(custom_install_skin_section, "\xb0\xb4\xc5\xa5_\xd7\xd4\xb6\xa8\xd2\xe5\xb0\xb2\xd7\xb0");  // 按钮_自定义安装
