@@ -1,7 +1,7 @@
 # Sourced by the benchmarks: the folders their archives are made from, each built from
 # files of this machine at bench time, so nothing large is committed.
 
-# About 210 MB of mixed files: text, machine code, random bytes, 1,500 small files.
+# About 220 MB of mixed files: text, machine code, random bytes, 1,500 small files.
 make_mixed() {
   local src=$1
   mkdir -p "$src/text" "$src/bin" "$src/random" "$src/small"

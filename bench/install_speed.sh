@@ -2,7 +2,7 @@
 # Install speed against 7-Zip's own Windows extractor under the same Wine. A measurement,
 # not a test.
 #   bench/install_speed.sh <win64 build dir> [rounds] [payload folder | payload.7z | mixed]
-# mixed: the benchmarks' mixed set (about 210 MB, bench/bench_sources.sh), packed once
+# mixed: the benchmarks' mixed set (about 220 MB, bench/bench_sources.sh), packed once
 # into a cache folder. Default payload: the demo's.
 # Sides, all of the same archive, in one warm prefix on a private Xvfb:
 #   -hp      the background install, from the start of setup.exe -hp to its end
