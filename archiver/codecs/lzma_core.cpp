@@ -101,7 +101,7 @@ std::size_t LzmaCore::room() {
       taken_ = 0;
       // Only a window cut to the stream's size can lack the margin, and it wraps only
       // when more is asked of it than the stream declared.
-      s.exact_copies = s.window_size < std::size_t{s.dictionary_size} + lzma::window_margin;
+      s.exact_copies = std::uint64_t{s.window_size} < std::uint64_t{s.dictionary_size} + lzma::window_margin;
     }
   }
   return s.window_size - s.pos;
