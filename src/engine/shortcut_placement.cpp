@@ -3,6 +3,7 @@
 #include "engine/engine_texts.h"
 #include "engine/path_text.h"
 #include "package/trailing_backslash.h"
+#include "package/uninstall_key_texts.h"
 
 std::optional<Text> chosen_location(const Text& piece, const ShortcutFolders& folders,
                                     const ShortcutChoices& choices) {

@@ -1,7 +1,7 @@
 #include "package/run_command_list.h"
 
 #include "package/counted_list.h"
-#include "package/package_texts.h"
+#include "package/data_ini_texts.h"
 #include "package/true_text.h"
 
 void read_run_command_list(const SettingReader& read_setting, const Text& section, RunCommandList& list) {

@@ -1,7 +1,7 @@
 #include "package/shortcut_records.h"
 
 #include "package/counted_list.h"
-#include "package/package_texts.h"
+#include "package/data_ini_texts.h"
 #include "package/path_checks.h"
 #include "package/true_text.h"
 
