@@ -1,5 +1,7 @@
 #include "engine/directory_walk.h"
 
+#include <utility>
+
 #include "platform/directory_search.h"
 
 namespace {
@@ -14,21 +16,15 @@ bool is_dot_entry(const Text& name) { return name == "." || name == ".."; }
 
 }  // namespace
 
-DirectoryWalk& directory_walk() {
-  static DirectoryWalk walk;
-  return walk;
-}
-
 std::int32_t list_subdirectories(const Text& root, TextArray& list) {
-  DirectoryWalk& walk = directory_walk();
+  DirectoryWalk walk;
   walk.root_path = root;
-  walk.result_list.clear();
-  if (root.find(':') != Text::npos) walk_subdirectories(root);
-  list = walk.result_list;
+  if (root.find(':') != Text::npos) walk_subdirectories(root, walk);
+  list = std::move(walk.result_list);
   return static_cast<std::int32_t>(list.size());
 }
 
-void walk_subdirectories(const Text& directory) {
+void walk_subdirectories(const Text& directory, DirectoryWalk& walk) {
   const Text base = with_backslash(directory);
   DirectorySearch search(base + all_entries);
   DirectoryEntry entry;
@@ -38,8 +34,8 @@ void walk_subdirectories(const Text& directory) {
     // would follow it on a system that deletes through links (Wine).
     if (!entry.is_directory || entry.is_link || entry.name.empty() || is_dot_entry(entry.name)) continue;
     const Text path = base + entry.name;
-    walk_subdirectories(path);
-    directory_walk().result_list.push_back(path);
+    walk_subdirectories(path, walk);
+    walk.result_list.push_back(path);
   }
 }
 

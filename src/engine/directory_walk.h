@@ -10,17 +10,15 @@ struct DirectoryWalk {
   TextArray result_list;  // full paths without a trailing backslash, post-order
 };
 
-// The last listing's state, kept until the program ends.
-DirectoryWalk& directory_walk();
-
 // Every directory below root (root itself not listed); 0 and nothing when root holds no
-// ":" (relative, empty or network paths are never searched).
+// ":" (relative, empty or network paths are never searched). The listing owns its walk
+// for its duration.
 std::int32_t list_subdirectories(const Text& root, TextArray& list);
 
-// The recursive step: appends the directories below directory, post-order. A junction
-// or directory link is neither entered nor listed, so the walk stays inside the tree
-// and the directory that holds the link stays with it.
-void walk_subdirectories(const Text& directory);
+// The recursive step: appends the directories below directory to the walk's list,
+// post-order. A junction or directory link is neither entered nor listed, so the walk
+// stays inside the tree and the directory that holds the link stays with it.
+void walk_subdirectories(const Text& directory, DirectoryWalk& walk);
 
 // True when the directory holds at least one entry that is not a directory.
 bool directory_has_files(const Text& directory);
