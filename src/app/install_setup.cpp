@@ -9,16 +9,16 @@
 #include "wizard/install_controls.h"
 #include "wizard/skins.h"
 
-void set_up_install_window() {
-  load_install_settings();
-  const InstallSettings& settings = install_settings();
+void set_up_install_window(PackageState& package) {
+  load_install_settings(package);
+  const InstallSettings& settings = package.settings;
   show_install_settings(settings);
   load_skin(Text());
-  const InterfacePictures& pictures = interface_pictures();
+  const InterfacePictures& pictures = package.pictures;
   show_window_settings(settings, pictures);
   tick_default_shortcuts(read_install_setting(key_default_shortcuts));
 
-  SetupState& state = setup_state();
+  SetupState& state = package.setup;
   if (state.install_mode.empty()) state.install_mode = read_install_setting(key_install_mode);
   if (state.finish_page_flag == finish_page_undecided)
     state.finish_page_flag = read_install_setting(key_finish_page) == true_text ? finish_page_show
@@ -26,4 +26,4 @@ void set_up_install_window() {
   show_background_picture(pictures.big_picture);
 }
 
-void finish_install_window() { show_background_picture(interface_pictures().big_picture); }
+void finish_install_window(const InterfacePictures& pictures) { show_background_picture(pictures.big_picture); }

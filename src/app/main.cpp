@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "app/app_texts.h"
+#include "app/setup_process.h"
 #include "app/startup.h"
 #include "package/setup_mode.h"
 #include "platform/exit_codes.h"
@@ -12,26 +13,26 @@
 #include "platform/win32/ui/window_renderer.h"
 #include "wizard/install_buttons.h"
 #include "wizard/window_template.h"
-#include "wizard/window_view.h"
 
 namespace {
 
 int run_program() {
-  // The engine's one view of the window, for the whole run.
-  static WindowView view;
+  // The process-wide state, for the whole run: the program ends by exit_program, from
+  // inside this frame, which therefore outlives every call that reaches the state.
+  SetupProcess process;
   if (!check_startup_paths()) return exit_unusable_paths;
   enter_program_directory();
-  register_exit_routine(release_process_state);
+  register_exit_routine([&process] { release_process_state(process); });
   install_archiver_dll();
   install_win32_dialogs();
   build_window_template();
-  bind_install_buttons(view);
+  bind_install_buttons(process.view, process.package, process.engine);
   if (!create_main_window(template_caption) || !attach_window_renderer()) {
     // Without its window the program can do nothing; say so by the exit code.
-    release_process_state();
+    release_process_state(process);
     return exit_no_window;
   }
-  handle_window_created(view);
+  handle_window_created(process);
   run_message_loop();
   exit_program();
 }

@@ -27,27 +27,27 @@ void set_window_visible(bool visible) {
 
 }  // namespace
 
-void handle_window_created(InstallView& view) {
+void handle_window_created(SetupProcess& process) {
   write_unit_property(unit_named(page_holder_name), container_visible_property, std::int64_t{0});
   init_wizard_ui();
-  register_quit_cleanup([] { delete_work_dir(setup_state()); });
-  const SetupMode mode = decide_setup_mode();
-  run_startup_dll_calls();
-  SetupState& state = setup_state();
+  SetupState& state = process.package.setup;
+  register_quit_cleanup([&state] { delete_work_dir(state); });
+  const SetupMode mode = decide_setup_mode(state);
+  run_startup_dll_calls(state);
 
   if (mode == SetupMode::uninstall && state.arguments.size() != 1) {
-    start_uninstall_mode(view);
+    start_uninstall_mode(process.view, process.engine.uninstall);
     return;
   }
 
   if (mode == SetupMode::install) {
-    set_up_install_window();
+    set_up_install_window(process.package);
     if (starts_install_at_once(state.install_mode)) {
-      handle_install_now_click(view);
+      handle_install_now_click(process.view, process.package, process.engine);
       // A background install keeps the window hidden whatever the install routine did.
       if (state.install_mode == install_mode_background) set_window_visible(false);
     }
-    finish_install_window();
+    finish_install_window(process.package.pictures);
   }
 
   if (state.install_mode != install_mode_background) set_window_visible(true);
@@ -61,8 +61,8 @@ void handle_window_created(InstallView& view) {
   }
 }
 
-void release_process_state() {
-  setup_state() = SetupState{};
-  uninstall_state() = UninstallState{};
-  release_install_settings();
+void release_process_state(SetupProcess& process) {
+  process.package.setup = SetupState{};
+  process.engine.uninstall = UninstallState{};
+  release_install_settings(process.package);
 }

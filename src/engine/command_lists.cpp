@@ -8,7 +8,7 @@
 
 void run_after_extract_commands(const InstallRun& run) {
   const Text& install_path = run.settings.install_path;
-  const RunCommandList& commands = after_extract_commands();
+  const RunCommandList& commands = run.after_extract_commands;
   for (std::size_t i = 0; i < commands.external.size(); ++i) {
     if (i >= commands.commands.size()) break;
     const bool wait = i < commands.wait_for_exit.size() && commands.wait_for_exit[i];
@@ -17,6 +17,6 @@ void run_after_extract_commands(const InstallRun& run) {
                      hide);
   }
   const UninstallRecord record(install_path);
-  for (const SettingPair& setting : uninstall_command_settings(uninstall_commands()))
+  for (const SettingPair& setting : uninstall_command_settings(run.uninstall_commands))
     record.write_command_setting(setting.key, setting.value);
 }

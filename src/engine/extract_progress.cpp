@@ -1,18 +1,13 @@
 #include "engine/extract_progress.h"
 
+#include "engine/engine_state.h"
 #include "engine/engine_texts.h"
 #include "package/install_settings.h"
 #include "platform/text.h"
 
-ExtractProgress& extract_progress() {
-  static ExtractProgress progress;
-  return progress;
-}
+ExtractProgress& extract_progress() { return engine_state().progress; }
 
-InstalledFileLog& installed_file_log() {
-  static InstalledFileLog log;
-  return log;
-}
+InstalledFileLog& installed_file_log() { return engine_state().file_log; }
 
 Text extract_status_text(const Text& name, const Text& install_path) {
   const Text prefix = install_path + "\\";

@@ -18,7 +18,7 @@ struct InstalledFileLog {
   std::optional<Text> last_logged_name;  // none before the first
 };
 
-// The process-wide instances.
+// The process-wide instances: views into the bound EngineState (engine_state.h).
 ExtractProgress& extract_progress();
 InstalledFileLog& installed_file_log();
 

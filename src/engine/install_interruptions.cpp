@@ -1,20 +1,15 @@
 #include "engine/install_interruptions.h"
 
+#include "engine/engine_state.h"
 #include "package/archiver_progress.h"
 
-namespace {
-
-bool& install_running() {
-  static bool running = false;
-  return running;
+InstallInProgress::InstallInProgress(EngineState& engine)
+    : running_(engine.install_running), entered_(!running_) {
+  running_ = true;
 }
 
-}  // namespace
-
-InstallInProgress::InstallInProgress() : entered_(!install_running()) { install_running() = true; }
-
 InstallInProgress::~InstallInProgress() {
-  if (entered_) install_running() = false;
+  if (entered_) running_ = false;
 }
 
 // Only the install's run dispatches window messages while it works, so a close question

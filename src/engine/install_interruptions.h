@@ -5,10 +5,12 @@
 // extraction stops it cleanly (no half-written file) and ends the install as cancelled,
 // keeping the list of the files written so far for the uninstaller.
 
+struct EngineState;
+
 // Held by the install buttons' routine for as long as it runs.
 class InstallInProgress {
  public:
-  InstallInProgress();
+  explicit InstallInProgress(EngineState& engine);
   ~InstallInProgress();
   InstallInProgress(const InstallInProgress&) = delete;
   InstallInProgress& operator=(const InstallInProgress&) = delete;
@@ -16,6 +18,7 @@ class InstallInProgress {
   bool entered() const { return entered_; }
 
  private:
+  bool& running_;
   bool entered_;
 };
 

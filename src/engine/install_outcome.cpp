@@ -1,6 +1,5 @@
 #include "engine/install_outcome.h"
 
-InstallOutcome& install_outcome() {
-  static InstallOutcome outcome;
-  return outcome;
-}
+#include "engine/engine_state.h"
+
+InstallOutcome& install_outcome() { return engine_state().outcome; }

@@ -7,5 +7,5 @@ struct InstallOutcome {
   Text archiver_message;  // the library's own reason
 };
 
-// The process-wide instance.
+// The process-wide instance: a view into the bound EngineState (engine_state.h).
 InstallOutcome& install_outcome();

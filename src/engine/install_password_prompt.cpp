@@ -2,13 +2,11 @@
 
 #include "engine/engine_texts.h"
 #include "engine/install_password.h"
-#include "package/install_settings.h"
 #include "platform/digest.h"
 #include "platform/ui/user_dialogs.h"
 
-bool ask_install_password(Text& archive_password) {
+bool ask_install_password(const Text& stored_digest, Text& archive_password) {
   archive_password.clear();
-  const Text& stored_digest = install_settings().password_digest;
   if (stored_digest.empty()) return true;
   Text answer;
   if (!user_dialogs().input_box(password_prompt_title, input_mode_masked, answer)) return false;

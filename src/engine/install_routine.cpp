@@ -34,9 +34,9 @@ bool is_preview_only(const SetupState& state) {
 
 // The removal's start from the same button; the uninstall road reaches it only with the
 // caption the uninstall set-up gives the button.
-void start_uninstall(InstallView& view) {
+void start_uninstall(InstallView& view, UninstallState& state) {
   view.show_uninstall_start(uninstalling_text);
-  run_uninstall(view);
+  run_uninstall(view, state);
 }
 
 // The archiver's result is not the end of the road: the record and the uninstaller still
@@ -69,15 +69,16 @@ void perform_install(const InstallRun& run, const Text& archive_password) {
   run.view.show_finish_page();
 }
 
-void handle_install_now_click(InstallView& view) {
-  const InstallInProgress in_progress;
+void handle_install_now_click(InstallView& view, PackageState& package, EngineState& engine) {
+  const InstallInProgress in_progress(engine);
   if (!in_progress.entered()) return;
   if (view.install_button_uninstalls()) {
-    start_uninstall(view);
+    start_uninstall(view, engine.uninstall);
     return;
   }
 
-  const InstallRun install{view, install_settings(), setup_state(), install_outcome()};
+  RegistryImports registry_imports;
+  const InstallRun install = make_install_run(view, package, engine, registry_imports);
   InstallSettings& settings = install.settings;
   SetupState& state = install.state;
   settings.install_path = strip_trailing_backslash(view.chosen_directory());
@@ -96,12 +97,12 @@ void handle_install_now_click(InstallView& view) {
   if (run.refused()) return;
 
   Text archive_password;
-  if (!ask_install_password(archive_password)) return;
-  view.show_install_progress(interface_pictures().install_picture);
+  if (!ask_install_password(settings.password_digest, archive_password)) return;
+  view.show_install_progress(install.pictures.install_picture);
   perform_install(install, archive_password);
   write_installed_file_list(install);
   // The imports run as processes of their own; their .reg files go once they are done.
-  finish_registry_imports(registry_import_wait_ms);
+  finish_registry_imports(registry_imports, registry_import_wait_ms);
 
   if (state.install_mode == install_mode_background || state.finish_page_flag == finish_page_end_program) {
     // A start-up install ends here, before start-up could clear its work directory: the

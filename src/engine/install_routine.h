@@ -7,8 +7,10 @@
 #include "engine/install_view.h"
 #include "platform/bytes.h"
 
-// The click of 一_按钮_立即安装 (and of page 2's install button, and the start-up install).
-void handle_install_now_click(InstallView& view);
+// The click of 一_按钮_立即安装 (and of page 2's install button, and the start-up install):
+// an install run over the process's package and engine state, or in the uninstaller the
+// uninstall run.
+void handle_install_now_click(InstallView& view, PackageState& package, EngineState& engine);
 
 // Extracts the payload with this archive password, then shortcuts, uninstaller, commands
 // and the finish page. A failed extraction is told and recorded; the steps still run, so

@@ -11,7 +11,7 @@
 void write_installed_file_list(const InstallRun& run) {
   const InstallSettings& settings = run.settings;
   const Text& dir = settings.install_path;
-  InstalledFileLog& log = installed_file_log();
+  InstalledFileLog& log = run.file_log;
   const UninstallRecord record(dir);
   log.log_text += record.path() + line_break + uninstaller_path(dir);
   // A failed write leaves the uninstaller without its file list; nothing more can be done.

@@ -52,8 +52,8 @@ void invoke_packaged_dll_function(const PackagedDllCall& call) {
   invoke_with_optional_args(function, false, ignored_result, arguments);
 }
 
-void run_startup_dll_calls() {
-  const Text& work_dir = setup_state().work_dir;
+void run_startup_dll_calls(const SetupState& state) {
+  const Text& work_dir = state.work_dir;
   const Bytes images_file = read_whole_file(work_dir + dll_images_file_name);
   const Bytes settings_file = read_whole_file(work_dir + dll_parameters_file);
   // Made at every start, also without DLLs to call; making a folder writes through nothing.

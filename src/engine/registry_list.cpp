@@ -23,16 +23,6 @@ namespace {
 constexpr std::uint32_t import_poll_ms = 100;
 constexpr int reg_file_name_attempts = 10'000;
 
-struct PendingImport {
-  StartedProcess editor;
-  Text file;
-};
-
-std::vector<PendingImport>& pending_imports() {
-  static std::vector<PendingImport> imports;
-  return imports;
-}
-
 // VUQ1.reg, VUQ2.reg, ...: the first name in the temp folder that no file has yet.
 Text fresh_reg_file_path() {
   const Text temp = special_folder_path(special_folder_temp);
@@ -44,7 +34,7 @@ Text fresh_reg_file_path() {
   return {};
 }
 
-void import_reg_data(RegistryWriter& writer, const Bytes& data) {
+void import_reg_data(RegistryWriter& writer, const Bytes& data, RegistryImports& imports) {
   const Text path = fresh_reg_file_path();
   // Only as a new file: a link planted under a free-looking name is never written through.
   if (path.empty() || !write_new_file(path, data)) return;
@@ -53,12 +43,12 @@ void import_reg_data(RegistryWriter& writer, const Bytes& data) {
     remove_plain_file(path);
     return;
   }
-  pending_imports().push_back({std::move(editor), path});
+  imports.pending.push_back({std::move(editor), path});
 }
 
 // Deletes the files of the imports that have ended; the others stay listed.
-void sweep_finished_imports() {
-  std::erase_if(pending_imports(), [](const PendingImport& import) {
+void sweep_finished_imports(RegistryImports& imports) {
+  std::erase_if(imports.pending, [](const RegistryImports::Pending& import) {
     if (!import.editor.has_ended()) return false;
     remove_plain_file(import.file);
     return true;
@@ -81,7 +71,7 @@ void apply_registry_entries(const InstallRun& run) {
     for (std::int32_t n = 1; n <= count; ++n) {
       const RegistryEntry entry = read_registry_entry(list, n);
       if (is_reg_file_entry(entry)) {
-        import_reg_data(writer, entry.data);
+        import_reg_data(writer, entry.data, run.registry_imports);
       } else {
         const RegistryValueData value = registry_value_data(entry, type_number);
         writer.write_registry_value(entry.path, entry.value_name, value.data, value.type);
@@ -93,15 +83,15 @@ void apply_registry_entries(const InstallRun& run) {
 
   write_registry_item(registry_local_machine,
                       uninstall_key_path + settings.product_name + "\\" + value_skin,
-                      interface_pictures().skin_file);
-  sweep_finished_imports();
+                      run.pictures.skin_file);
+  sweep_finished_imports(run.registry_imports);
 }
 
-void finish_registry_imports(std::uint32_t max_wait_ms) {
+void finish_registry_imports(RegistryImports& imports, std::uint32_t max_wait_ms) {
   for (std::uint32_t waited = 0; waited < max_wait_ms; waited += import_poll_ms) {
-    sweep_finished_imports();
-    if (pending_imports().empty()) return;
+    sweep_finished_imports(imports);
+    if (imports.pending.empty()) return;
     wait_pumping_messages(import_poll_ms);
   }
-  sweep_finished_imports();
+  sweep_finished_imports(imports);
 }

@@ -1,8 +1,20 @@
 #pragma once
 // Applying the package's registry list at install time.
 #include <cstdint>
+#include <vector>
 
 #include "engine/install_run.h"
+#include "platform/processes.h"
+
+// The registry editor's imports that one install started and that have not been seen to
+// end, each with the .reg file it reads.
+struct RegistryImports {
+  struct Pending {
+    StartedProcess editor;
+    Text file;
+  };
+  std::vector<Pending> pending;
+};
 
 // Replaces "%InstallPath%" in the list (kept so), writes its values, starts the imports
 // of its "file" entries, records the values to delete in 卸载注册表 of uninst.ini when
@@ -13,4 +25,4 @@ void apply_registry_entries(const InstallRun& run);
 // still running never reads the next entry's data. This waits, handling window
 // messages, until the started imports have ended or the time is up, and deletes the
 // files of those that ended. The install road calls it when the installation is done.
-void finish_registry_imports(std::uint32_t max_wait_ms);
+void finish_registry_imports(RegistryImports& imports, std::uint32_t max_wait_ms);

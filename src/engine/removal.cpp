@@ -26,7 +26,7 @@ namespace {
 
 constexpr std::size_t drive_prefix_length = 3;  // "C:\"
 
-Text product_key() { return uninstall_key_path + uninstall_state().product_name; }
+Text product_key(const UninstallState& state) { return uninstall_key_path + state.product_name; }
 
 bool is_drive_root(const Text& directory) {
   const bool letter = !directory.empty() && ((directory[0] >= 'A' && directory[0] <= 'Z') ||
@@ -35,7 +35,7 @@ bool is_drive_root(const Text& directory) {
                     (directory.size() == 3 && directory[1] == ':' && directory[2] == '\\'));
 }
 
-bool is_vouched() { return uninstall_state().standing.trust == RecordTrust::vouched; }
+bool is_vouched(const UninstallState& state) { return state.standing.trust == RecordTrust::vouched; }
 
 Text without_trailing_backslash(const Text& folder) {
   return !folder.empty() && folder.back() == '\\' ? folder.substr(0, folder.size() - 1) : folder;
@@ -56,8 +56,8 @@ TextArray shortcut_folders(const Text& install_directory) {
   return folders;
 }
 
-void unpin_main_program(const Text& install_directory) {
-  const Text icon = read_registry_item_text(registry_local_machine, product_key() + "\\" + value_display_icon);
+void unpin_main_program(const UninstallState& state, const Text& install_directory) {
+  const Text icon = read_registry_item_text(registry_local_machine, product_key(state) + "\\" + value_display_icon);
   invoke_taskbar_pin_verb(install_directory, get_file_name(icon), false);
 }
 
@@ -81,10 +81,11 @@ void remove_product_shortcuts(InstallView& view, const Text& name, LeftEntries& 
     note_left(remove_entry_below(quick_launch, quick_launch_shortcut), quick_launch_shortcut, left);
 }
 
-void remove_listed_shortcuts(InstallView& view, const Text& install_directory, LeftEntries& left) {
-  if (!is_vouched()) return;
+void remove_listed_shortcuts(InstallView& view, const UninstallState& state, const Text& install_directory,
+                             LeftEntries& left) {
+  if (!is_vouched(state)) return;
   const TextArray folders = shortcut_folders(install_directory);
-  for (const Text& path : uninstall_state().shortcut_paths) {
+  for (const Text& path : state.shortcut_paths) {
     if (!is_shortcut_file_path(path)) continue;
     view.show_status(deleting_file_status + path);
     note_left(remove_entry_below_any(folders, path), path, left);
@@ -107,9 +108,9 @@ void remove_start_menu_folders(InstallView& view, const Text& name, LeftEntries&
   }
 }
 
-void remove_listed_registry_entries(InstallView& view) {
-  if (!is_vouched()) return;
-  for (const Text& line : uninstall_state().registry_lines) {
+void remove_listed_registry_entries(InstallView& view, const UninstallState& state) {
+  if (!is_vouched(state)) return;
+  for (const Text& line : state.registry_lines) {
     const int root = registry_line_root(line);
     if (root == 0) continue;
     const Text path = registry_line_path(line);
@@ -121,8 +122,7 @@ void remove_listed_registry_entries(InstallView& view) {
 
 // The files the removal may act on: the record's when its key vouches for it; only what
 // the key itself names when the record was altered.
-TextArray removable_files(const Text& install_directory) {
-  const UninstallState& state = uninstall_state();
+TextArray removable_files(const UninstallState& state, const Text& install_directory) {
   if (state.standing.trust == RecordTrust::altered) return files_named_by_key(install_directory, state.product_name);
   return state.file_lines;
 }
@@ -134,8 +134,9 @@ bool is_uninstaller_or_record(const Text& line, const Text& install_directory) {
 
 // The uninstaller and its record go last, and only when nothing is left for the user to
 // remove by hand: otherwise the uninstall must be possible again.
-void remove_listed_files(const Text& install_directory, TextArray& removed, LeftEntries& left) {
-  const TextArray lines = removable_files(install_directory);
+void remove_listed_files(const UninstallState& state, const Text& install_directory, TextArray& removed,
+                         LeftEntries& left) {
+  const TextArray lines = removable_files(state, install_directory);
   const auto n = static_cast<std::int32_t>(lines.size());
   ExtractProgress& progress = extract_progress();
   TextArray last;
@@ -206,14 +207,14 @@ void schedule_directories_left(const Text& install_directory, const LeftEntries&
     if (directory_exists(directory)) schedule_removal_at_restart(directory);
 }
 
-void remove_uninstall_key(InstallView& view, const LeftEntries& left) {
-  const UninstallState& state = uninstall_state();
+void remove_uninstall_key(InstallView& view, const UninstallState& state, const LeftEntries& left) {
   if (!state.standing.key_is_ours || !left.by_hand.empty()) return;
-  view.show_status(deleting_registry_status + product_key());
-  delete_registry_key_tree(registry_local_machine, product_key());
+  view.show_status(deleting_registry_status + product_key(state));
+  delete_registry_key_tree(registry_local_machine, product_key(state));
 }
 
-void show_completion(InstallView& view, const Text& name, const LeftEntries& left) {
+void show_completion(InstallView& view, const UninstallState& state, const LeftEntries& left) {
+  const Text& name = state.product_name;
   Text info = name + uninstall_done_info_suffix;
   Text status = uninstall_done_status;
   if (!left.by_hand.empty()) {
@@ -222,28 +223,28 @@ void show_completion(InstallView& view, const Text& name, const LeftEntries& lef
   } else if (!left.scheduled.empty()) {
     info = name + restart_removal_info + left.scheduled.front();
   }
-  if (uninstall_state().standing.trust == RecordTrust::altered) status = record_altered_status;
+  if (state.standing.trust == RecordTrust::altered) status = record_altered_status;
   view.show_uninstall_completion(info, status);
 }
 
 }  // namespace
 
-void remove_installed_product(InstallView& view) {
-  const Text install_directory = uninstall_directory();
-  const Text name = uninstall_state().product_name;
+void remove_installed_product(InstallView& view, const UninstallState& state) {
+  const Text install_directory = uninstall_directory(state);
+  const Text name = state.product_name;
   LeftEntries left;
   TextArray removed;
-  unpin_main_program(install_directory);
+  unpin_main_program(state, install_directory);
   remove_product_shortcuts(view, name, left);
-  remove_listed_shortcuts(view, install_directory, left);
-  remove_listed_registry_entries(view);
-  remove_listed_files(install_directory, removed, left);
+  remove_listed_shortcuts(view, state, install_directory, left);
+  remove_listed_registry_entries(view, state);
+  remove_listed_files(state, install_directory, removed, left);
   if (is_drive_root(install_directory))
     remove_emptied_directories(install_directory, removed);
   else
     remove_empty_directories(install_directory);
   if (left.by_hand.empty() && !left.scheduled.empty()) schedule_directories_left(install_directory, left);
-  remove_uninstall_key(view, left);
+  remove_uninstall_key(view, state, left);
   if (left.by_hand.empty()) remove_start_menu_folders(view, name, left);
-  show_completion(view, name, left);
+  show_completion(view, state, left);
 }

@@ -8,5 +8,8 @@
 // key, uninst.exe, uninst.ini and the start menu's uninstaller shortcut stay too, and the
 // completion page names the first such file.
 #include "engine/install_view.h"
+#include "engine/uninstall_state.h"
 
-void remove_installed_product(InstallView& view);
+// The run's state as the uninstall run filled it: the install directory (argument 2), the
+// product's name, the record's lists and their standing.
+void remove_installed_product(InstallView& view, const UninstallState& state);

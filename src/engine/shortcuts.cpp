@@ -42,7 +42,7 @@ void create_shortcuts(const InstallRun& run) {
     choices.quick_launch = true;
   }
 
-  for (const ShortcutRecord& record : shortcut_records()) {
+  for (const ShortcutRecord& record : run.shortcut_records) {
     for (const Text& piece : split_text(record.locations, list_separator)) {
       const auto location = chosen_location(piece, folders, choices);
       if (!location) continue;

@@ -13,11 +13,11 @@
 
 void create_uninstaller(const InstallRun& run) {
   const InstallSettings& settings = run.settings;
-  const InterfacePictures& pictures = interface_pictures();
+  const InterfacePictures& pictures = run.pictures;
   const Text& dir = settings.install_path;
   const Text uninstaller = uninstaller_path(dir);
 
-  UninstallRecord(dir).write_head(uninstall_record_settings(settings, dir, shortcut_records()));
+  UninstallRecord(dir).write_head(uninstall_record_settings(settings, dir, run.shortcut_records));
 
   const Text key = uninstall_key_path + settings.product_name + "\\";
   write_registry_item(registry_local_machine, key + value_display_icon, dir + "\\" + settings.main_program);

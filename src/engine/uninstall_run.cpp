@@ -11,27 +11,30 @@
 #include "engine/uninstall_state.h"
 #include "package/true_text.h"
 
-void run_uninstall_commands() { run_uninstall_commands(UninstallRecord(uninstall_directory()).read().lists.commands); }
+void run_uninstall_commands(const UninstallState& state) {
+  const Text directory = uninstall_directory(state);
+  run_uninstall_commands(UninstallRecord(directory).read().lists.commands, directory);
+}
 
-void run_uninstall_commands(const std::vector<UninstallCommand>& commands) {
+void run_uninstall_commands(const std::vector<UninstallCommand>& commands, const Text& install_directory) {
   for (const UninstallCommand& entry : commands)
-    run_command_line(uninstall_command_text(entry.external, entry.command, uninstall_directory()),
+    run_command_line(uninstall_command_text(entry.external, entry.command, install_directory),
                      is_true_text(entry.wait_for_exit), is_true_text(entry.hide_window));
 }
 
-void run_uninstall(InstallView& view) {
-  const ProductRun run(view, uninstall_state().product_name, false);
+void run_uninstall(InstallView& view, UninstallState& state) {
+  const ProductRun run(view, state.product_name, false);
   if (run.refused()) return;
   view.show_uninstall_progress(uninstalling_status);
-  UninstallState& state = uninstall_state();
-  const RemovalLists lists = UninstallRecord(uninstall_directory()).read().lists;
+  const Text directory = uninstall_directory(state);
+  const RemovalLists lists = UninstallRecord(directory).read().lists;
   state.file_lines = lists.file_lines;
   state.registry_lines = lists.registry_lines;
   state.shortcut_paths = lists.shortcut_paths;
   state.commands = lists.commands;
-  state.standing = judge_record(uninstall_directory(), state.product_name, lists);
+  state.standing = judge_record(directory, state.product_name, lists);
   // Commands run with the uninstaller's rights: only those the install recorded.
-  if (state.standing.trust == RecordTrust::vouched) run_uninstall_commands(state.commands);
+  if (state.standing.trust == RecordTrust::vouched) run_uninstall_commands(state.commands, directory);
   view.redraw_window();
-  remove_installed_product(view);
+  remove_installed_product(view, state);
 }

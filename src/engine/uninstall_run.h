@@ -5,11 +5,14 @@
 
 #include "engine/install_view.h"
 #include "engine/removal_lists.h"
+#include "engine/uninstall_state.h"
 
-// Page 3, the record's lists read, the commands run, then remove_installed_product.
-void run_uninstall(InstallView& view);
+// Page 3, the record's lists read into the state, the commands run, then
+// remove_installed_product.
+void run_uninstall(InstallView& view, UninstallState& state);
 
-// The uninstall-time command list of uninst.ini, read whole and then run in order. At
-// most 999 entries, as many as the record holds; a larger count runs the first 999.
-void run_uninstall_commands();
-void run_uninstall_commands(const std::vector<UninstallCommand>& commands);
+// The uninstall-time command list of the install directory's uninst.ini (argument 2 of
+// the state), read whole and then run in order. At most 999 entries, as many as the
+// record holds; a larger count runs the first 999.
+void run_uninstall_commands(const UninstallState& state);
+void run_uninstall_commands(const std::vector<UninstallCommand>& commands, const Text& install_directory);

@@ -1,11 +1,10 @@
 #include "engine/uninstall_state.h"
 
-UninstallState& uninstall_state() {
-  static UninstallState state;
-  return state;
-}
+#include "engine/engine_state.h"
 
-Text uninstall_directory() {
-  const TextArray& arguments = uninstall_state().arguments;
+UninstallState& uninstall_state() { return engine_state().uninstall; }
+
+Text uninstall_directory(const UninstallState& state) {
+  const TextArray& arguments = state.arguments;
   return arguments.size() >= 2 ? arguments[1] : Text();
 }

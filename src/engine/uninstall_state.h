@@ -21,7 +21,8 @@ struct UninstallState {
   RecordStanding standing;
 };
 
+// The process-wide instance: a view into the bound EngineState (engine_state.h).
 UninstallState& uninstall_state();
 
 // Argument 2, or empty when the run has fewer arguments.
-Text uninstall_directory();
+Text uninstall_directory(const UninstallState& state);

@@ -28,8 +28,7 @@ bool start_held_copy(const Text& copy, const Bytes& image, const Text& command_l
 Text relaunch_from_temp_folder(const Text& program_file, const Text& directory, const Text& temp_folder) {
   const UninstallRecordContents record = UninstallRecord(directory).read();
   const Text& recorded_path = record.recorded_directory;
-  uninstall_state().product_name = record.product_name;
-  const Text name = relaunch_copy_name(uninstall_state().product_name);
+  const Text name = relaunch_copy_name(record.product_name);
   const Bytes image = read_whole_file(program_file);
 
   if (image.empty()) return {};
@@ -40,8 +39,7 @@ Text relaunch_from_temp_folder(const Text& program_file, const Text& directory, 
   });
 }
 
-void show_uninstall_page(InstallView& view, const Text& install_directory) {
-  UninstallState& state = uninstall_state();
+void show_uninstall_page(InstallView& view, UninstallState& state, const Text& install_directory) {
   const UninstallRecordContents record = UninstallRecord(install_directory).read();
   state.product_name = record.product_name;
   state.version = record.version;
@@ -52,8 +50,7 @@ void show_uninstall_page(InstallView& view, const Text& install_directory) {
                            install_directory);
 }
 
-void start_uninstall_mode(InstallView& view) {
-  UninstallState& state = uninstall_state();
+void start_uninstall_mode(InstallView& view, UninstallState& state) {
   state.arguments = command_line_arguments();
   view.set_up_uninstall_controls();
   if (state.arguments.empty()) {
@@ -62,5 +59,5 @@ void start_uninstall_mode(InstallView& view) {
                               special_folder_path(special_folder_temp));
     exit_program();
   }
-  show_uninstall_page(view, uninstall_directory());
+  show_uninstall_page(view, state, uninstall_directory(state));
 }

@@ -3,10 +3,12 @@
 // arguments it relaunches a copy of itself from the temporary folder and ends; the copy
 // (started with arguments) shows the uninstall page.
 #include "engine/install_view.h"
+#include "engine/uninstall_state.h"
 #include "platform/bytes.h"
 
-// Both steps; reads the command line itself. Without arguments it ends the program.
-void start_uninstall_mode(InstallView& view);
+// Both steps; reads the command line itself into the state's arguments. Without
+// arguments it ends the program.
+void start_uninstall_mode(InstallView& view, UninstallState& state);
 
 // Step 1 without the end: writes the bytes of program_file as a new file named by the
 // copy's name (relaunch_copy_name of the product in directory\uninst.ini) in temp_folder
@@ -15,6 +17,6 @@ void start_uninstall_mode(InstallView& view);
 // copy's path, or empty when nothing was started.
 Text relaunch_from_temp_folder(const Text& program_file, const Text& directory, const Text& temp_folder);
 
-// Step 2: caption, label, background and skin for the uninst.ini in install_directory,
-// then the window shown.
-void show_uninstall_page(InstallView& view, const Text& install_directory);
+// Step 2: the product's name and version of the uninst.ini in install_directory into the
+// state; caption, label, background and skin for it, then the window shown.
+void show_uninstall_page(InstallView& view, UninstallState& state, const Text& install_directory);

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <limits>
 
+#include "package/package_state.h"
+
 namespace {
 
 std::uint32_t dword_at(const std::uint8_t* record, std::size_t offset) {
@@ -30,10 +32,7 @@ std::int32_t percent_to_int32(double percent) {
   return static_cast<std::int32_t>(std::trunc(percent));
 }
 
-ArchiverCallState& archiver_call_state() {
-  static ArchiverCallState state;
-  return state;
-}
+ArchiverCallState& archiver_call_state() { return package_state().archiver_call; }
 
 bool request_archiver_stop() {
   ArchiverCallState& state = archiver_call_state();

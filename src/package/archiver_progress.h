@@ -10,7 +10,8 @@
 using ExtractProgressHandler = std::function<void(const Text& dest_name, std::int32_t percent)>;
 
 // The library's callback carries nothing of the caller's, so the handler of the run in
-// progress waits here. It keeps the last run's handler until the next run replaces it.
+// progress waits here, in the bound PackageState (archiver_call_state() is a view into
+// it). It keeps the last run's handler until the next run replaces it.
 struct ArchiverCallState {
   ExtractProgressHandler progress_handler;
   // A run is in the library; the window's messages may be dispatched meanwhile.

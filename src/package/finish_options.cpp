@@ -1,6 +1,7 @@
 #include "package/finish_options.h"
 
 #include "package/data_ini_texts.h"
+#include "package/package_state.h"
 #include "package/package_texts.h"
 #include "package/true_text.h"
 
@@ -23,11 +24,8 @@ std::vector<FinishOption> read_finish_options(const SettingReader& read_setting,
   return options;
 }
 
-std::vector<FinishOption>& finish_options() {
-  static std::vector<FinishOption> options;
-  return options;
-}
+std::vector<FinishOption>& finish_options() { return package_state().finish_options; }
 
-void add_finish_option(const Text& title, const Text& target, bool show) {
-  finish_options().push_back({title, target, show});
+void add_finish_option(std::vector<FinishOption>& options, const Text& title, const Text& target, bool show) {
+  options.push_back({title, target, show});
 }

@@ -17,8 +17,8 @@ struct FinishOption {
 std::vector<FinishOption> read_finish_options(const SettingReader& read_setting, const Text& product_name,
                                               const Text& version, const Text& main_program);
 
-// The process-wide list, filled once at start-up.
+// The process-wide list, filled once at start-up: a view into the bound PackageState.
 std::vector<FinishOption>& finish_options();
 
 // Appends a copy as the new last option.
-void add_finish_option(const Text& title, const Text& target, bool show);
+void add_finish_option(std::vector<FinishOption>& options, const Text& title, const Text& target, bool show);

@@ -1,11 +1,7 @@
 #include "package/install_settings.h"
 
-InstallSettings& install_settings() {
-  static InstallSettings settings;
-  return settings;
-}
+#include "package/package_state.h"
 
-InterfacePictures& interface_pictures() {
-  static InterfacePictures pictures;
-  return pictures;
-}
+InstallSettings& install_settings() { return package_state().settings; }
+
+InterfacePictures& interface_pictures() { return package_state().pictures; }

@@ -24,6 +24,6 @@ struct InterfacePictures {
   Bytes skin_file;  // the skin bytes: zof.skn, or the uninstall key's copy
 };
 
-// The process-wide instances.
+// The process-wide instances: views into the bound PackageState (package_state.h).
 InstallSettings& install_settings();
 InterfacePictures& interface_pictures();

@@ -13,9 +13,9 @@
 #include "package/uninstall_key_texts.h"
 #include "platform/registry.h"
 
-void load_install_settings() {
-  InstallSettings& settings = install_settings();
-  InterfacePictures& pictures = interface_pictures();
+void load_install_settings(PackageState& package) {
+  InstallSettings& settings = package.settings;
+  InterfacePictures& pictures = package.pictures;
   settings.product_name = read_install_setting(key_product_name);
   settings.company = read_install_setting(key_company);
   settings.version = read_install_setting(key_version);
@@ -35,17 +35,17 @@ void load_install_settings() {
   pictures.window_icon = read_work_file(window_icon_file);
   settings.licence_text = licence_text_of(read_work_file(data_ini_file));
 
-  load_shortcut_records();
-  load_finish_options();
-  load_run_lists();
+  load_shortcut_records(package);
+  load_finish_options(package);
+  load_run_lists(package);
   settings.registry_file = read_work_file(registry_list_file);
 }
 
-void release_install_settings() {
-  install_settings() = InstallSettings{};
-  interface_pictures() = InterfacePictures{};
-  shortcut_records().clear();
-  finish_options().clear();
-  after_extract_commands() = RunCommandList{};
-  uninstall_commands() = RunCommandList{};
+void release_install_settings(PackageState& package) {
+  package.settings = InstallSettings{};
+  package.pictures = InterfacePictures{};
+  package.shortcut_records.clear();
+  package.finish_options.clear();
+  package.after_extract_commands = RunCommandList{};
+  package.uninstall_commands = RunCommandList{};
 }

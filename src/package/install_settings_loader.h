@@ -1,7 +1,9 @@
 #pragma once
 // Fills InstallSettings, InterfacePictures and the package lists from the work
 // directory. Install mode only.
-void load_install_settings();
+#include "package/package_state.h"
+
+void load_install_settings(PackageState& package);
 
 // Empties what load_install_settings fills: the exit routine, and tests between runs.
-void release_install_settings();
+void release_install_settings(PackageState& package);

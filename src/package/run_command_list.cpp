@@ -2,6 +2,7 @@
 
 #include "package/counted_list.h"
 #include "package/data_ini_texts.h"
+#include "package/package_state.h"
 #include "package/true_text.h"
 
 void read_run_command_list(const SettingReader& read_setting, const Text& section, RunCommandList& list) {
@@ -15,12 +16,6 @@ void read_run_command_list(const SettingReader& read_setting, const Text& sectio
   }
 }
 
-RunCommandList& after_extract_commands() {
-  static RunCommandList list;
-  return list;
-}
+RunCommandList& after_extract_commands() { return package_state().after_extract_commands; }
 
-RunCommandList& uninstall_commands() {
-  static RunCommandList list;
-  return list;
-}
+RunCommandList& uninstall_commands() { return package_state().uninstall_commands; }

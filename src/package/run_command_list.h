@@ -16,6 +16,7 @@ struct RunCommandList {
 // Appends the section's counted entries; entries without keys are empty and false.
 void read_run_command_list(const SettingReader& read_setting, const Text& section, RunCommandList& list);
 
-// The process-wide instances: run after extraction, and run at uninstall.
+// The process-wide instances: run after extraction, and run at uninstall. Views into the
+// bound PackageState.
 RunCommandList& after_extract_commands();
 RunCommandList& uninstall_commands();

@@ -34,8 +34,7 @@ int install_archiver_dll() {
   return 0;
 }
 
-SetupMode decide_setup_mode() {
-  SetupState& state = setup_state();
+SetupMode decide_setup_mode(SetupState& state) {
   state.arguments = command_line_arguments();
   Text mode_word;
   if (is_preview_run(state.arguments)) {

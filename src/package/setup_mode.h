@@ -1,6 +1,7 @@
 #pragma once
 // What start-up settles before the window exists: the paths it can work with, the
 // archiver library in the temp folder, and which road the program takes.
+#include "package/setup_state.h"
 
 // True when the program's own directory and file name and the temp folder can all be
 // spelt in GBK (in their short forms where needed). Otherwise the program would work
@@ -16,6 +17,6 @@ int install_archiver_dll();
 enum class SetupMode { neither, install, uninstall };
 
 // The mode field of the program's own file (a preview run installs), with the
-// arguments kept in setup_state(); in install mode the configuration unpacked into the
+// arguments kept in the run's state; in install mode the configuration unpacked into its
 // work directory, the command-line options applied and the package variables filled.
-SetupMode decide_setup_mode();
+SetupMode decide_setup_mode(SetupState& state);

@@ -1,6 +1,5 @@
 #include "package/setup_state.h"
 
-SetupState& setup_state() {
-  static SetupState state;
-  return state;
-}
+#include "package/package_state.h"
+
+SetupState& setup_state() { return package_state().setup; }

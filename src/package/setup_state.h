@@ -16,5 +16,5 @@ struct SetupState {
   std::int32_t finish_page_flag = finish_page_undecided;
 };
 
-// The one process-wide instance.
+// The one process-wide instance: a view into the bound PackageState (package_state.h).
 SetupState& setup_state();

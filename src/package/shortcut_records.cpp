@@ -2,6 +2,7 @@
 
 #include "package/counted_list.h"
 #include "package/data_ini_texts.h"
+#include "package/package_state.h"
 #include "package/path_checks.h"
 #include "package/true_text.h"
 
@@ -22,7 +23,4 @@ std::vector<ShortcutRecord> read_shortcut_records(const SettingReader& read_sett
   return records;
 }
 
-std::vector<ShortcutRecord>& shortcut_records() {
-  static std::vector<ShortcutRecord> records;
-  return records;
-}
+std::vector<ShortcutRecord>& shortcut_records() { return package_state().shortcut_records; }

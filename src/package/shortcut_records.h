@@ -16,5 +16,5 @@ struct ShortcutRecord {
 // except those whose name could name a file elsewhere (is_shortcut_name): left out.
 std::vector<ShortcutRecord> read_shortcut_records(const SettingReader& read_setting);
 
-// The process-wide list, filled once at start-up.
+// The process-wide list, filled once at start-up: a view into the bound PackageState.
 std::vector<ShortcutRecord>& shortcut_records();

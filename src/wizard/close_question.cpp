@@ -8,14 +8,12 @@
 #include "platform/ui/user_dialogs.h"
 #include "platform/ui/window_units.h"
 #include "wizard/window_handlers.h"
+#include "wizard/wizard_state.h"
 #include "wizard/wizard_texts.h"
 
 namespace {
 
-std::function<void()>& quit_cleanup() {
-  static std::function<void()> cleanup;
-  return cleanup;
-}
+std::function<void()>& quit_cleanup() { return wizard_state().quit_cleanup; }
 
 }  // namespace
 

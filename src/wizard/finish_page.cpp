@@ -7,6 +7,7 @@
 #include "platform/ui/unit_property.h"
 #include "platform/ui/window_units.h"
 #include "wizard/wizard_pages.h"
+#include "wizard/wizard_state.h"
 #include "wizard/wizard_texts.h"
 
 namespace {
@@ -16,10 +17,7 @@ constexpr int box_spacing = 26;
 
 }  // namespace
 
-std::vector<UnitId>& finish_option_boxes() {
-  static std::vector<UnitId> boxes;
-  return boxes;
-}
+std::vector<UnitId>& finish_option_boxes() { return wizard_state().finish_option_boxes; }
 
 void add_finish_option_box(const Text& title, bool show, int n) {
   const UnitId box = copy_unit(unit_named(finish_box_template_name));

@@ -7,6 +7,7 @@
 #include "platform/ui/unit.h"
 
 // The copies, element n - 1 made for finish option n; rebuilt by each show_finish_page.
+// A view into the bound WizardState (wizard_state.h).
 std::vector<UnitId>& finish_option_boxes();
 
 // After a failed extraction the page says so and offers no option.

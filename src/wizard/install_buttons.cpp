@@ -5,11 +5,11 @@
 #include "wizard/finish_page.h"
 #include "wizard/wizard_texts.h"
 
-void bind_install_buttons(InstallView& view) {
+void bind_install_buttons(InstallView& view, PackageState& package, EngineState& engine) {
   UnitModel& model = unit_model();
   // 二_按钮_立即安装 runs the same routine as page 1's install button.
-  const UnitHandler install = [&view] {
-    handle_install_now_click(view);
+  const UnitHandler install = [&view, &package, &engine] {
+    handle_install_now_click(view, package, engine);
     return true;
   };
   model.bind(model.unit_named(install_button_name), UnitEvent::click, install);

@@ -4,6 +4,7 @@
 #include "platform/ui/window_units.h"
 #include "wizard/status_line.h"
 #include "wizard/window_handlers.h"
+#include "wizard/wizard_state.h"
 #include "wizard/wizard_texts.h"
 
 namespace {
@@ -12,10 +13,7 @@ namespace {
 constexpr std::int64_t finished_percent = 100;
 constexpr std::int64_t repaint_request = 0;
 
-bool& tick_running() {
-  static bool running = false;
-  return running;
-}
+bool& tick_running() { return wizard_state().progress_tick_running; }
 
 class TickMark {
  public:

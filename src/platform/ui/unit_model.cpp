@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/ui/window_units_state.h"
+
 namespace {
 
 constexpr std::int64_t position_min = 0;
@@ -15,10 +17,9 @@ int as_coordinate(const PropertyValue& value) {
 
 }  // namespace
 
-UnitModel& unit_model() {
-  static UnitModel model;
-  return model;
-}
+WindowUnitsState& window_units_state() { return WindowUnitsStateBinding::current(); }
+
+UnitModel& unit_model() { return window_units_state().model; }
 
 UnitId UnitModel::add_unit(Unit unit) {
   if (!units_.empty() && !existing(unit.parent)) unit.parent = window_unit;

@@ -71,5 +71,5 @@ class UnitModel {
   UnitObserver* observer_ = nullptr;
 };
 
-// The one window's model.
+// The one window's model: the bound WindowUnitsState's (window_units_state.h).
 UnitModel& unit_model();

@@ -2,12 +2,11 @@
 
 #include <vector>
 
+#include "platform/ui/window_units_state.h"
+
 namespace {
 
-std::vector<UnitId>& found_units() {
-  static std::vector<UnitId> found;
-  return found;
-}
+std::vector<UnitId>& found_units() { return window_units_state().found_units; }
 
 }  // namespace
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/engine_state.h"
 #include "engine/extract_progress.h"
-#include "package/install_settings.h"
+#include "package/package_state.h"
+#include "support/fresh_state.h"
 
 namespace {
 
@@ -10,12 +12,9 @@ const Text install_dir = "C:\\Program Files\\\xb2\xe2\xca\xd4";  // C:\Program F
 
 class RecordExtractProgressTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    extract_progress() = ExtractProgress{};
-    installed_file_log() = InstalledFileLog{};
-    install_settings().install_path = install_dir;
-  }
-  void TearDown() override { install_settings() = InstallSettings{}; }
+  void SetUp() override { install_settings().install_path = install_dir; }
+  FreshState<PackageState> package;
+  FreshState<EngineState> engine;
 };
 
 struct Report {

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "package/archiver_progress.h"
+#include "package/package_state.h"
+#include "support/fresh_state.h"
 
 namespace {
 
@@ -21,7 +23,7 @@ class ArchiverProgress : public ::testing::Test {
       reports.push_back({name, percent});
     };
   }
-  void TearDown() override { archiver_call_state().progress_handler = nullptr; }
+  FreshState<PackageState> package;
 
   static std::array<std::uint8_t, 1200> record(std::uint32_t file_size, std::uint32_t written, const Text& dest) {
     std::array<std::uint8_t, 1200> bytes{};
@@ -107,8 +109,6 @@ TEST_F(ArchiverProgress, StopDuringARunAnswersZeroAndStillReports) {
   EXPECT_TRUE(request_archiver_stop());
   EXPECT_EQ(handle_archiver_progress(0, 0, 1, bytes.data()), 0);
   EXPECT_EQ(handle_archiver_progress(0, 0, archiver_state_end, bytes.data()), 0);
-  state.running = false;
-  state.stop_requested = false;
   ASSERT_EQ(reports.size(), 3u);
   EXPECT_EQ(reports[1].name, "C:\\P\\a.txt");
   EXPECT_EQ(reports[2].percent, 100);

@@ -4,6 +4,8 @@
 
 #include "platform/ui/unit_model.h"
 #include "platform/ui/window_units.h"
+#include "platform/ui/window_units_state.h"
+#include "support/fresh_state.h"
 
 namespace {
 
@@ -147,8 +149,8 @@ TEST_F(Model, TheRendererHearsWritesButNotWhatTheUserTyped) {
 }
 
 TEST(WindowUnits, FoundUnitsAreNumberedFromOneAndKeptUntilTheNextSearch) {
+  FreshState<WindowUnitsState> window;
   UnitModel& model = unit_model();
-  model.clear();
   model.add_unit(make("window", UnitKind::window, no_unit));
   const UnitId a = model.add_unit(make(page_one_button, UnitKind::label));
   const UnitId b = model.add_unit(make(page_one + "_b", UnitKind::label));
@@ -163,7 +165,25 @@ TEST(WindowUnits, FoundUnitsAreNumberedFromOneAndKeptUntilTheNextSearch) {
   EXPECT_EQ(find_units(label_kind, page_one), 1);
   EXPECT_EQ(found_unit(1), b);
   EXPECT_EQ(find_units(label_kind, page_two_button), 0);
-  model.clear();
+}
+
+// The operations act on the bound window's units, and on nothing once that window is gone.
+TEST(WindowUnits, ActOnTheBoundWindowAndTheInnermostBindingWins) {
+  FreshState<WindowUnitsState> outer;
+  unit_model().add_unit(make("window", UnitKind::window, no_unit));
+  const UnitId a = unit_model().add_unit(make(page_one_button, UnitKind::label));
+  EXPECT_EQ(find_units(label_kind, page_one), 1);
+  {
+    FreshState<WindowUnitsState> inner;
+    EXPECT_EQ(unit_model().unit_limit(), 0);
+    EXPECT_EQ(unit_named(page_one_button), no_unit);
+    EXPECT_EQ(found_unit_count(), 0);
+    unit_model().add_unit(make("window", UnitKind::window, no_unit));
+    EXPECT_EQ(find_units(label_kind, page_one), 0);
+  }
+  EXPECT_EQ(&unit_model(), &outer->model);
+  EXPECT_EQ(unit_named(page_one_button), a);
+  EXPECT_EQ(found_unit(1), a) << "the outer window's found units stand";
 }
 
 }  // namespace

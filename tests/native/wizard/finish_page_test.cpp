@@ -13,15 +13,8 @@ class FinishPageTest : public WizardWindow {
  protected:
   void SetUp() override {
     WizardWindow::SetUp();
-    install_outcome() = InstallOutcome{};
-    finish_options().clear();
     install_settings().product_name = "Foo";
     install_settings().version = "1.0";
-  }
-  void TearDown() override {
-    finish_options().clear();
-    install_outcome() = InstallOutcome{};
-    WizardWindow::TearDown();
   }
   static const Unit& box(std::size_t n) { return *unit_model().unit(finish_option_boxes().at(n - 1)); }
 };
@@ -40,6 +33,7 @@ TEST_F(FinishPageTest, CopiesTheTemplateBoxOncePerOptionTickedAndPlacedDownward)
       {{}, {}, {}},
   };
   for (const BoxCase& c : cases) {
+    const FreshProcessState fresh;  // each case on a window and lists of its own
     SetUp();
     finish_options() = c.options;
     show_finish_page();

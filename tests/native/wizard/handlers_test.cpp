@@ -22,10 +22,6 @@ class Handlers : public WizardWindow {
     init_wizard_ui();
     register_quit_cleanup([this] { ++cleanups; journal_cleanup(); });
   }
-  void TearDown() override {
-    register_quit_cleanup(nullptr);
-    WizardWindow::TearDown();
-  }
   void journal_cleanup() { dialogs.journal.emplace_back("cleanup"); }
   static Text field_text() { return unit(directory_field_name).caption; }
   static void set_field_text(const Text& text) {
@@ -127,7 +123,6 @@ TEST_F(Handlers, YesDuringAnExtractionStopsItInsteadOfEnding) {
   archiver.stop_requested = false;
   EXPECT_FALSE(confirm_quit()) << "No";
   EXPECT_FALSE(archiver.stop_requested) << "No goes on";
-  archiver.running = false;
 }
 
 TEST_F(Handlers, AnyAnswerButYesKeepsTheProgram) {

@@ -3,6 +3,7 @@
 #include "platform/ui/property_numbers.h"
 #include "platform/ui/window_units.h"
 #include "settings_reader_fixture.h"
+#include "support/fresh_process_state.h"
 #include "wizard/install_controls.h"
 #include "wizard/window_template.h"
 
@@ -11,6 +12,7 @@ namespace {
 class InstallControlsTest : public ::testing::Test {
  protected:
   void SetUp() override { build_window_template(); }
+  FreshProcessState state;
   static PropertyValue read(const Text& unit, int property) { return read_unit_property(unit_named(unit), property); }
 };
 

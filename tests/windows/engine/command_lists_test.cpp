@@ -6,10 +6,12 @@
 
 #include "engine/command_lists.h"
 #include "engine/install_run.h"
+#include "engine/registry_list.h"
 #include "engine_test_support.h"
 #include "package/install_settings.h"
 #include "package/run_command_list.h"
 #include "platform/files.h"
+#include "support/fresh_process_state.h"
 #include "test_files.h"
 
 namespace {
@@ -22,21 +24,15 @@ class CommandListsTest : public ScratchFolder {
     ScratchFolder::SetUp();
     install_dir = path(g("安装 目录"));
     ASSERT_TRUE(create_directory(install_dir));
-    install_settings() = InstallSettings{};
     install_settings().install_path = install_dir;
     ASSERT_TRUE(write_whole_file(install_dir + "\\probe.exe", read_whole_file(probe_program_path())));
     report = path("report.txt");
     set_probe_output(report);
-    after_extract_commands() = RunCommandList{};
-    uninstall_commands() = RunCommandList{};
     record = install_dir + "\\uninst.ini";
     ASSERT_TRUE(write_whole_file(record, to_bytes(g("[墨砾软件卸载配置]\r\n软件名称=产品\r\n"))));
   }
   void TearDown() override {
     set_probe_output("");
-    after_extract_commands() = RunCommandList{};
-    uninstall_commands() = RunCommandList{};
-    install_settings() = InstallSettings{};
     ScratchFolder::TearDown();
   }
   static void add(RunCommandList& list, const Text& external, const Text& command, bool hide, bool wait) {
@@ -46,6 +42,8 @@ class CommandListsTest : public ScratchFolder {
     list.wait_for_exit.push_back(wait);
   }
 
+  FreshProcessState state;
+  RegistryImports imports;
   Text install_dir;
   Text report;
   Text record;
@@ -63,7 +61,7 @@ TEST_F(CommandListsTest, EntriesRunInOrderThenTheUninstallListIsRecorded) {
   add(uninstall_commands(), yes, "C:\\x.exe /u", true, false);
   add(uninstall_commands(), "", "clean.bat", false, true);
 
-  run_after_extract_commands(install_run());
+  run_after_extract_commands(install_run(imports));
 
   const auto runs = read_probe_runs(report, 3, 0);  // the waited-for entries have all ended
   ASSERT_EQ(runs.size(), 3u);
@@ -81,7 +79,7 @@ TEST_F(CommandListsTest, EntriesRunInOrderThenTheUninstallListIsRecorded) {
 }
 
 TEST_F(CommandListsTest, EmptyListsRecordOnlyTheCount) {
-  run_after_extract_commands(install_run());
+  run_after_extract_commands(install_run(imports));
   const Bytes written = read_whole_file(record);
   EXPECT_EQ(Text(written.begin(), written.end()),
             g("[墨砾软件卸载配置]\r\n软件名称=产品\r\n[卸载时运行命令]\r\n欲运行的次数=0\r\n"));

@@ -117,4 +117,6 @@ InstallView& window_view() {
   return view;
 }
 
-InstallRun install_run() { return InstallRun{window_view(), install_settings(), setup_state(), install_outcome()}; }
+InstallRun install_run(RegistryImports& imports) {
+  return make_install_run(window_view(), package_state(), engine_state(), imports);
+}

@@ -8,13 +8,14 @@
 
 class InstallView;
 struct InstallRun;
+struct RegistryImports;
 
 // The wizard's view of the window model, as setup.exe hands it to the engine.
 InstallView& window_view();
 
-// An install run over that view and the process-wide settings, state and outcome, as
-// the install button's handler builds it.
-InstallRun install_run();
+// An install run over that view, the bound package and engine state and these imports,
+// as the install button's handler builds it.
+InstallRun install_run(RegistryImports& imports);
 
 // One start of the probe: its command line and current directory, GBK.
 struct ProbeRun {

@@ -20,6 +20,7 @@
 #include "platform/product_lock.h"
 #include "platform/ui/property_numbers.h"
 #include "platform/ui/window_units.h"
+#include "support/fresh_process_state.h"
 #include "support/scripted_dialogs.h"
 #include "test_files.h"
 #include "wizard/finish_page.h"
@@ -40,24 +41,16 @@ class InstallRoutineTest : public ScratchFolder {
   void SetUp() override {
     ScratchFolder::SetUp();
     build_window_template();
-    bind_install_buttons(window_view());
+    bind_install_buttons(window_view(), *state.package, *state.engine);
     init_wizard_ui();
-    install_settings() = InstallSettings{};
     install_settings().product_name = g("岚舟安装产品");
     install_settings().version = "1.0";
-    interface_pictures() = InterfacePictures{};
-    setup_state() = SetupState{};
     setup_state().install_mode = g("正常安装");
     setup_state().finish_page_flag = finish_page_show;
-    extract_progress() = ExtractProgress{};
-    installed_file_log() = InstalledFileLog{};
-    install_outcome() = InstallOutcome{};
-    finish_options().clear();
     write_unit_property(window_unit, window_caption_property, caption);
   }
   void TearDown() override {
     RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\岚舟安装产品");
-    unit_model().clear();
     ScratchFolder::TearDown();
   }
 
@@ -69,6 +62,7 @@ class InstallRoutineTest : public ScratchFolder {
   }
   static bool visible(const Text& name) { return unit_model().unit(unit_named(name))->visible; }
   static void click(const Text& name) { unit_model().raise(unit_named(name), UnitEvent::click); }
+  void click_install_now() { handle_install_now_click(window_view(), *state.package, *state.engine); }
   // Nothing of the install ran: still on page 1, no message, no file.
   void expect_still_on_page1() {
     EXPECT_TRUE(visible(install_button_name));
@@ -77,6 +71,7 @@ class InstallRoutineTest : public ScratchFolder {
     EXPECT_FALSE(path_exists(path("uninst.ini")));
   }
 
+  FreshProcessState state;
   ScriptedDialogs dialogs;
 };
 
@@ -163,7 +158,7 @@ TEST_F(InstallRoutineTest, ABackgroundInstallRefusesAnEmptyDirectoryWithoutABox)
   setup_state().install_mode = g("后台安装");
   set_licence(true);
   set_field("");
-  handle_install_now_click(window_view());
+  click_install_now();
   EXPECT_TRUE(dialogs.message_boxes.empty());
   EXPECT_FALSE(visible(progress_bar_name));
 }
@@ -173,7 +168,7 @@ TEST_F(InstallRoutineTest, PreviewEndsBeforeThePasswordAndBeforePage3) {
   install_settings().password_digest = "d41d8cd98f00b204e9800998ecf8427e";
   set_licence(true);
   set_field(folder_);
-  EXPECT_THROW(handle_install_now_click(window_view()), ProgramEnded);
+  EXPECT_THROW(click_install_now(), ProgramEnded);
   EXPECT_TRUE(dialogs.input_titles.empty());
   EXPECT_FALSE(visible(progress_bar_name));
   EXPECT_FALSE(path_exists(path("uninst.ini")));
@@ -325,7 +320,7 @@ TEST_F(InstallRoutineTest, ABackgroundInstallEndsWithoutAMessage) {
   setup_state().install_mode = g("后台安装");
   set_licence(true);
   set_field(folder_);
-  EXPECT_THROW(handle_install_now_click(window_view()), ProgramEnded);
+  EXPECT_THROW(click_install_now(), ProgramEnded);
   EXPECT_TRUE(dialogs.message_boxes.empty());
   EXPECT_TRUE(install_outcome().extraction_failed);
   EXPECT_TRUE(path_exists(path("uninst.ini")));

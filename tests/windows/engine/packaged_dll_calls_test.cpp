@@ -8,11 +8,13 @@
 #include <cctype>
 
 #include "engine/packaged_dll_calls.h"
+#include "package/package_state.h"
 #include "package/setup_state.h"
 #include "platform/files.h"
 #include "platform/shell_folders.h"
 #include "platform/win32/gbk_conversion.h"
 #include "recorded_calls.h"
+#include "support/fresh_state.h"
 
 namespace {
 
@@ -60,14 +62,12 @@ class PackagedDllCallsTest : public ::testing::Test {
     work_dir_ = temp_ + work_folder_name;
     delete_directory(work_dir_);
     ASSERT_TRUE(create_directory(work_dir_));
-    setup_state() = SetupState{};
     setup_state().work_dir = work_dir_ + "\\";
     log_ = gbk_to_wide(work_dir_ + "\\calls.log");
     ASSERT_TRUE(SetEnvironmentVariableW(L"RECORDING_DLL_LOG", log_.c_str()));
   }
   void TearDown() override {
     SetEnvironmentVariableW(L"RECORDING_DLL_LOG", nullptr);
-    setup_state() = SetupState{};
     delete_directory(work_dir_);
   }
 
@@ -99,6 +99,7 @@ class PackagedDllCallsTest : public ::testing::Test {
     EXPECT_EQ(lower(module).substr(module.size() - 4), ".tmp") << module;
   }
 
+  FreshState<PackageState> package_;
   Text dll_;
   Text temp_;
   Text plugin_folder_;
@@ -110,7 +111,7 @@ TEST_F(PackagedDllCallsTest, TwoPiecesAreWrittenLoadedAndCalledInFileOrder) {
   package(dll_piece() + marker + dll_piece(),
           settings_piece("record_call", line(int_type, "1")) + marker +
               settings_piece("record_call_cdecl", line(int_type, "2")));
-  run_startup_dll_calls();
+  run_startup_dll_calls(setup_state());
 
   const std::vector<RecordedEvent> log = events();
   ASSERT_EQ(log.size(), 4u);
@@ -138,7 +139,7 @@ TEST_F(PackagedDllCallsTest, EmptyParameterTextGivesFifteenZeros) {
   for (const Text& settings : layouts) {
     DeleteFileW(log_.c_str());
     package(dll_piece(), settings);
-    run_startup_dll_calls();
+    run_startup_dll_calls(setup_state());
     const auto recorded = calls();
     ASSERT_EQ(recorded.size(), 1u) << settings;
     ASSERT_EQ(recorded[0].arguments.size(), 15u);
@@ -150,7 +151,7 @@ TEST_F(PackagedDllCallsTest, IntegerBytesAndTextLinesInThatOrder) {
   const Text text_value = "a b \xd6\xd0\xce\xc4 %InstallPath%";  // blanks, 中文 and a placeholder kept
   package(dll_piece(), settings_piece("record_call", line(int_type, "-5") + "\r\n" + line(bytes_type, "0A 1b FF") +
                                                          "\r\n" + line(text_type, text_value)));
-  run_startup_dll_calls();
+  run_startup_dll_calls(setup_state());
   const auto recorded = calls();
   ASSERT_EQ(recorded.size(), 1u);
   const std::vector<RecordedArgument>& a = recorded[0].arguments;
@@ -163,7 +164,7 @@ TEST_F(PackagedDllCallsTest, IntegerBytesAndTextLinesInThatOrder) {
 
 TEST_F(PackagedDllCallsTest, UnknownTypeWordLeavesItsPositionZero) {
   package(dll_piece(), settings_piece("record_call", line(string_type, "3") + "\r\n" + line(int_type, "7")));
-  run_startup_dll_calls();
+  run_startup_dll_calls(setup_state());
   const auto recorded = calls();
   ASSERT_EQ(recorded.size(), 1u);
   EXPECT_EQ(recorded[0].arguments.at(0).value, 0u);
@@ -177,7 +178,7 @@ TEST_F(PackagedDllCallsTest, PiecesThatCannotBeCalledArePassedOver) {
               marker + dll_piece(),
           settings_piece("no_such_function", "") + marker + settings_piece("record_call", "") + marker +
               settings_piece("record_call", "") + marker + settings_piece("record_call", line(int_type, "9")));
-  run_startup_dll_calls();
+  run_startup_dll_calls(setup_state());
   const std::vector<RecordedEvent> log = events();
   ASSERT_EQ(log.size(), 4u);
   EXPECT_EQ(log[0].kind, "attach");  // loaded, its initialisation ran, nothing called
@@ -191,7 +192,7 @@ TEST_F(PackagedDllCallsTest, CalleesOfOtherShapesLeaveTheStartUpRunning) {
   package(dll_piece() + marker + dll_piece(),
           settings_piece("record_call_without_arguments", line(int_type, "1")) + marker +
               settings_piece("record_call_twenty", line(int_type, "2")));
-  run_startup_dll_calls();
+  run_startup_dll_calls(setup_state());
   const auto recorded = calls();
   ASSERT_EQ(recorded.size(), 2u);
   EXPECT_EQ(recorded[0].function, "record_call_without_arguments");
@@ -205,16 +206,16 @@ TEST_F(PackagedDllCallsTest, PluginFolderIsEmptiedBeforeEachDllAndCreatedWithout
   ASSERT_TRUE(write_whole_file(stale, to_bytes("old")));
 
   // Without VUQDLL.db the folder is only made sure of; its contents stay.
-  run_startup_dll_calls();
+  run_startup_dll_calls(setup_state());
   EXPECT_TRUE(path_exists(stale));
   delete_directory(plugin_folder_);
-  run_startup_dll_calls();
+  run_startup_dll_calls(setup_state());
   EXPECT_TRUE(directory_exists(plugin_folder_));
   EXPECT_TRUE(events().empty());
 
   ASSERT_TRUE(write_whole_file(stale, to_bytes("old")));
   package(dll_piece(), settings_piece("record_call", ""));
-  run_startup_dll_calls();
+  run_startup_dll_calls(setup_state());
   EXPECT_FALSE(path_exists(stale));
   EXPECT_EQ(calls().size(), 1u);
 }

@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/registry.h"
 #include "platform/shell_folders.h"
+#include "support/fresh_process_state.h"
 #include "test_files.h"
 
 namespace {
@@ -23,18 +24,15 @@ class RegistryListTest : public ScratchFolder {
  protected:
   void SetUp() override {
     ScratchFolder::SetUp();
-    install_settings() = InstallSettings{};
     install_settings().install_path = folder_;
     install_settings().product_name = g("岚舟列表产品");
-    interface_pictures() = InterfacePictures{};
     record_head = to_bytes(g("[墨砾软件卸载配置]\r\n软件名称=岚舟列表产品\r\n"));
     ASSERT_TRUE(write_whole_file(record_path(), record_head));
   }
   void TearDown() override {
-    finish_registry_imports(30'000);
+    finish_registry_imports(imports, 30'000);
     RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\岚舟测试");
     RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\岚舟列表产品");
-    install_settings() = InstallSettings{};
     ScratchFolder::TearDown();
   }
   Text record_path() const { return folder_ + "\\uninst.ini"; }
@@ -65,6 +63,8 @@ class RegistryListTest : public ScratchFolder {
     return names;
   }
 
+  FreshProcessState state;
+  RegistryImports imports;
   Bytes list;
   Bytes record_head;
 };
@@ -84,8 +84,8 @@ TEST_F(RegistryListTest, EntriesAreWrittenImportedAndRecorded) {
   install_settings().registry_file = list;
   interface_pictures().skin_file = {0x53, 0x4b, 0x00, 0x4e};
 
-  apply_registry_entries(install_run());
-  finish_registry_imports(30'000);
+  apply_registry_entries(install_run(imports));
+  finish_registry_imports(imports, 30'000);
 
   const std::wstring exported = reg_export(L"HKEY_CURRENT_USER\\Software\\岚舟测试");
   EXPECT_NE(exported.find(L"\"二进制\"=hex:0a,0b,1c\r\n"), std::wstring::npos) << "binary";
@@ -115,7 +115,7 @@ TEST_F(RegistryListTest, EntriesAreWrittenImportedAndRecorded) {
 
 TEST_F(RegistryListTest, EmptyListStillWritesTheSkin) {
   interface_pictures().skin_file = {0x01, 0x02};
-  apply_registry_entries(install_run());
+  apply_registry_entries(install_run(imports));
   EXPECT_EQ(read_whole_file(record_path()), record_head);
   EXPECT_EQ(read_registry_item_bytes(registry_local_machine,
                                      g("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\岚舟列表产品\\z皮肤")),
@@ -125,7 +125,7 @@ TEST_F(RegistryListTest, EmptyListStillWritesTheSkin) {
 TEST_F(RegistryListTest, ListWithoutEntriesRecordsAnEmptySection) {
   add("num", "x");
   install_settings().registry_file = list;
-  apply_registry_entries(install_run());
+  apply_registry_entries(install_run(imports));
   Bytes expected = record_head;
   for (std::uint8_t b : to_bytes(g("卸载注册表"))) expected.push_back(b);
   expected.insert(expected.end(), {0x01, 0x01, 0x02, 0x03});

@@ -22,6 +22,7 @@
 #include "platform/win32/gbk_conversion.h"
 #include "platform/ui/property_numbers.h"
 #include "platform/ui/window_units.h"
+#include "support/fresh_process_state.h"
 #include "test_files.h"
 #include "wizard/window_template.h"
 #include "wizard/wizard_texts.h"
@@ -40,12 +41,10 @@ class RemovalTest : public ScratchFolder {
   void SetUp() override {
     ScratchFolder::SetUp();
     build_window_template();
-    extract_progress() = ExtractProgress{};
     install_ = path(g("安装 目录"));
     outside_ = path("outside");
     ASSERT_TRUE(create_directory(install_));
     ASSERT_TRUE(create_directory(outside_));
-    uninstall_state() = UninstallState{};
     uninstall_state().arguments = {"C:\\recorded", install_, g("卸载")};
   }
   void TearDown() override {
@@ -53,8 +52,6 @@ class RemovalTest : public ScratchFolder {
     RegDeleteTreeW(HKEY_CURRENT_USER, canary_key);
     RegDeleteTreeW(HKEY_CURRENT_USER, classes_canary_key);
     RegDeleteTreeW(HKEY_LOCAL_MACHINE, product_key_path);
-    uninstall_state() = UninstallState{};
-    unit_model().clear();
     ScratchFolder::TearDown();
   }
   void make_file(const Text& file) { ASSERT_TRUE(write_whole_file(file, to_bytes("x"))); }
@@ -82,6 +79,7 @@ class RemovalTest : public ScratchFolder {
 
   const Text product_name = g("岚舟卸载测试");
   const Text product_key = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + product_name;
+  FreshProcessState state_;
   Text install_, outside_;
   std::vector<std::wstring> links_;
 };
@@ -137,7 +135,7 @@ TEST_F(RemovalTest, EmptyDirectoriesGoAndAFileKeepsItsAncestors) {
   EXPECT_TRUE(directory_has_files(install_ + "\\a\\keep\\deep"));
   EXPECT_FALSE(directory_has_files(install_ + "\\a\\keep"));  // a sub-directory is no file
 
-  remove_installed_product(window_view());
+  remove_installed_product(window_view(), uninstall_state());
 
   for (const char* kept : {"a", "a\\keep", "a\\keep\\deep", "a\\keep\\deep\\user.txt"})
     EXPECT_TRUE(exists(install_ + "\\" + kept)) << kept << " was removed";
@@ -152,7 +150,7 @@ TEST_F(RemovalTest, ListedFilesInsideTheTreeGoAndTheTreeWithThem) {
   for (const Text& f : files) make_file(f);
   uninstall_state().file_lines = {files[0], files[1], files[2]};
 
-  remove_installed_product(window_view());
+  remove_installed_product(window_view(), uninstall_state());
 
   EXPECT_FALSE(exists(install_)) << "the install directory is left";
   EXPECT_EQ(extract_progress().percent, 100);
@@ -184,7 +182,7 @@ TEST_F(RemovalTest, AHostileRecordRemovesNothingOutsideTheProduct) {
   ASSERT_TRUE(write_registry_item(registry_current_user, "Software\\" + g("岚舟Canary") + "\\v", Text("1")));
   uninstall_state().registry_lines = {"HKEY_CURRENT_USER\\Software", "HKEY_CURRENT_USER\\Software\\"};
 
-  remove_installed_product(window_view());
+  remove_installed_product(window_view(), uninstall_state());
 
   EXPECT_TRUE(exists(victim));
   EXPECT_TRUE(exists(not_a_shortcut));
@@ -201,7 +199,7 @@ TEST_F(RemovalTest, RegistryLinesDeleteAValueOrElseTheKey) {
                                       "hkey_current_user\\" + key + "\\W"};
   uninstall_state().standing.trust = RecordTrust::vouched;
 
-  remove_installed_product(window_view());
+  remove_installed_product(window_view(), uninstall_state());
 
   EXPECT_EQ(read_registry_item_text(registry_current_user, key + "\\V"), "");
   EXPECT_EQ(read_registry_item_text(registry_current_user, key + "\\Sub\\X"), "");  // the key went
@@ -220,7 +218,7 @@ TEST_F(RemovalTest, ListedKeysOfTheSystemOrTooHighUpNeverGoWhole) {
   };
   uninstall_state().standing.trust = RecordTrust::vouched;
 
-  remove_installed_product(window_view());
+  remove_installed_product(window_view(), uninstall_state());
 
   EXPECT_EQ(read_registry_item_text(registry_current_user, "Software\\Classes\\" + g("岚舟Canary") + "\\v"), "1");
   EXPECT_EQ(read_registry_item_text(registry_current_user, "Software\\" + g("岚舟Canary") + "\\v"), "1");
@@ -239,7 +237,7 @@ TEST_F(RemovalTest, AnUnvouchedRecordRemovesItsFilesButNoRegistryLineOrShortcut)
   uninstall_state().shortcut_paths = {shortcut};
   uninstall_state().standing.trust = RecordTrust::unvouched;
 
-  remove_installed_product(window_view());
+  remove_installed_product(window_view(), uninstall_state());
 
   EXPECT_FALSE(exists(file));
   EXPECT_TRUE(exists(shortcut));
@@ -255,7 +253,7 @@ TEST_F(RemovalTest, AnAlteredRecordRemovesOnlyWhatTheUninstallKeyNames) {
   uninstall_state().registry_lines = {"HKEY_CURRENT_USER\\" + key + "\\V"};
   uninstall_state().standing.trust = RecordTrust::altered;
 
-  remove_installed_product(window_view());
+  remove_installed_product(window_view(), uninstall_state());
 
   for (const char* gone : {"app.exe", "uninst.ini", "uninst.exe"}) EXPECT_FALSE(exists(install_ + "\\" + gone)) << gone;
   EXPECT_TRUE(exists(install_ + "\\other.dll"));
@@ -269,7 +267,7 @@ TEST_F(RemovalTest, AnotherProgramsUninstallKeyStays) {
   ASSERT_TRUE(write_registry_item(registry_local_machine, product_key + "\\UninstallString", Text("C:\\Other\\uninst.exe")));
   uninstall_state().standing = RecordStanding{};  // as judged: not this install's key
 
-  remove_installed_product(window_view());
+  remove_installed_product(window_view(), uninstall_state());
 
   EXPECT_TRUE(key_exists(HKEY_LOCAL_MACHINE, product_key_path));
 }
@@ -285,7 +283,7 @@ TEST_F(RemovalTest, LinksInsideTheTreeAreNeverFollowed) {
   uninstall_state().file_lines = {install_ + "\\bin\\victim.txt", install_ + "\\a.txt"};
   uninstall_state().standing.trust = RecordTrust::vouched;
 
-  remove_installed_product(window_view());
+  remove_installed_product(window_view(), uninstall_state());
 
   EXPECT_EQ(read_whole_file(outside_ + "\\victim.txt"), kept);
   EXPECT_EQ(read_whole_file(outside_ + "\\target.txt"), kept);
@@ -307,7 +305,7 @@ TEST_F(RemovalTest, AFileInUseGoesAtTheRestartAndTheUninstallerNow) {
                                   0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
 
-  remove_installed_product(window_view());
+  remove_installed_product(window_view(), uninstall_state());
   CloseHandle(held);
 
   EXPECT_TRUE(exists(held_file));
@@ -335,7 +333,7 @@ TEST_F(RemovalTest, TheStartMenuFolderKeepsWhatTheInstallDidNotPutThere) {
   uninstall_state().shortcut_paths = {listed};
   uninstall_state().standing.trust = RecordTrust::vouched;
 
-  remove_installed_product(window_view());
+  remove_installed_product(window_view(), uninstall_state());
 
   EXPECT_EQ(read_whole_file(others), kept);
   EXPECT_FALSE(exists(uninstaller));
@@ -345,7 +343,7 @@ TEST_F(RemovalTest, TheStartMenuFolderKeepsWhatTheInstallDidNotPutThere) {
   // Holding nothing but the install's own shortcuts, the folder goes with them.
   ASSERT_TRUE(DeleteFileW(gbk_to_wide(others).c_str()));
   make_file(uninstaller);
-  remove_installed_product(window_view());
+  remove_installed_product(window_view(), uninstall_state());
   EXPECT_FALSE(directory_exists(folder));
 }
 
@@ -359,7 +357,7 @@ TEST_F(RemovalTest, ListedShortcutsGoOnlyFromTheShortcutFoldersAndTheTree) {
   uninstall_state().shortcut_paths = {outside_shortcut, desktop_shortcut, tree_shortcut};
   uninstall_state().standing.trust = RecordTrust::vouched;
 
-  remove_installed_product(window_view());
+  remove_installed_product(window_view(), uninstall_state());
 
   EXPECT_EQ(read_whole_file(outside_shortcut), kept);
   EXPECT_FALSE(exists(desktop_shortcut));

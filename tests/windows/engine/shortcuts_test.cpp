@@ -12,6 +12,7 @@
 #include "engine/shortcuts.h"
 #include "engine/taskbar_pin.h"
 #include "engine/install_run.h"
+#include "engine/registry_list.h"
 #include "engine_test_support.h"
 #include "package/install_settings.h"
 #include "package/shortcut_records.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/property_value.h"
 #include "platform/ui/window_units.h"
 #include "shell_link_reader.h"
+#include "support/fresh_process_state.h"
 #include "test_files.h"
 #include "wizard/window_template.h"
 #include "wizard/wizard_texts.h"
@@ -172,15 +174,12 @@ class ShortcutsTest : public ScratchFolder {
     ASSERT_EQ(get_quick_launch_dir(), quick_launch_);
 
     build_window_template();
-    install_settings() = InstallSettings{};
     install_settings().product_name = product_;
     install_settings().install_path = install_;
     install_settings().main_program = "bin\\app.exe";
     start_menu_ = programs_ + "\\" + product_;
   }
   void TearDown() override {
-    shortcut_records().clear();
-    install_settings() = InstallSettings{};
     profile_redirect_.reset();
     desktop_redirect_.clear();
     ScratchFolder::TearDown();
@@ -192,6 +191,8 @@ class ShortcutsTest : public ScratchFolder {
   }
   std::wstring relative(const Text& full) const { return to_wide(full.substr(folder_.size() + 1)); }
 
+  FreshProcessState state_;
+  RegistryImports imports_;
   const Text product_ = g("产品");
   Text desktop_, programs_, profile_, quick_launch_, install_, other_, tools_, start_menu_;
   std::vector<std::unique_ptr<ShellFolderRedirect>> desktop_redirect_;
@@ -234,7 +235,7 @@ TEST_F(ShortcutsTest, LinksFollowTheChoicesAndTheLocations) {
         record("Missing", "missing.exe", "", {other_, desktop_}),
     };
     choose(c.desktop, c.start_menu, c.quick_launch);
-    create_shortcuts(install_run());
+    create_shortcuts(install_run(imports_));
 
     std::vector<Text> expected = c.expected;
     for (const Text& always : {other_ + "\\App.lnk", tools_ + "\\Editor 2.0.lnk", desktop_ + "\\Upper.lnk",
@@ -254,7 +255,7 @@ TEST_F(ShortcutsTest, LinkFieldsReadBack) {
   shortcut_records() = {record("App", "bin\\app.exe", "-a " + g("参数"), {other_}),
                         record("Editor 2.0", "editor.exe", "", {tools_ + "\\"})};
   choose(false, true, false);
-  create_shortcuts(install_run());
+  create_shortcuts(install_run(imports_));
   struct Case {
     Text link, target, arguments, directory;
   };
@@ -279,7 +280,7 @@ TEST_F(ShortcutsTest, StartMenuFolderThatExistsIsUsedAsItIs) {
   ASSERT_TRUE(create_directory(start_menu_));
   ASSERT_TRUE(write_whole_file(start_menu_ + "\\readme.txt", {'r'}));
   choose(false, true, false);
-  create_shortcuts(install_run());
+  create_shortcuts(install_run(imports_));
   EXPECT_EQ(links_under(start_menu_), (std::vector<std::wstring>{to_wide(product_ + g(" 卸载程序.lnk"))}));
   EXPECT_TRUE(path_exists(start_menu_ + "\\readme.txt"));
 }

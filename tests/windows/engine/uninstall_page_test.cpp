@@ -14,6 +14,7 @@
 #include "platform/registry.h"
 #include "platform/ui/property_numbers.h"
 #include "platform/ui/window_units.h"
+#include "support/fresh_process_state.h"
 #include "test_files.h"
 #include "wizard/window_template.h"
 #include "wizard/wizard_pages.h"
@@ -31,13 +32,10 @@ class UninstallPageTest : public ScratchFolder {
     ScratchFolder::SetUp();
     build_window_template();
     init_wizard_ui();
-    uninstall_state() = UninstallState{};
   }
   void TearDown() override {
     RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\P");
     set_probe_output("");
-    uninstall_state() = UninstallState{};
-    unit_model().clear();
     ScratchFolder::TearDown();
   }
   void write_record(const Text& section, const Text& key, const Text& value) {
@@ -46,6 +44,8 @@ class UninstallPageTest : public ScratchFolder {
   static Text caption(const Text& unit, int property) {
     return property_as_text(read_unit_property(unit_named(unit), property));
   }
+
+  FreshProcessState state;
 };
 
 TEST_F(UninstallPageTest, CaptionLabelAndBackgroundNameTheProduct) {
@@ -54,7 +54,7 @@ TEST_F(UninstallPageTest, CaptionLabelAndBackgroundNameTheProduct) {
   const Bytes picture = {0xFF, 0xD8, 0x01, 0x02};
   ASSERT_TRUE(write_registry_item(registry_local_machine, uninstall_key + "P\\" + g("界面大图片"), picture));
 
-  show_uninstall_page(window_view(), folder_);
+  show_uninstall_page(window_view(), uninstall_state(), folder_);
 
   EXPECT_EQ(property_as_text(read_unit_property(window_unit, window_caption_property)), "P1.0" + g(" 卸载向导"));
   EXPECT_EQ(caption(info_label_name, label_caption_property), g("即将为你卸载“") + "P1.0" + g("”"));
@@ -64,7 +64,7 @@ TEST_F(UninstallPageTest, CaptionLabelAndBackgroundNameTheProduct) {
 }
 
 TEST_F(UninstallPageTest, WithoutARecordTheTextsAreBare) {
-  show_uninstall_page(window_view(), path("missing"));
+  show_uninstall_page(window_view(), uninstall_state(), path("missing"));
   EXPECT_EQ(property_as_text(read_unit_property(window_unit, window_caption_property)), g(" 卸载向导"));
   EXPECT_EQ(caption(info_label_name, label_caption_property), g("即将为你卸载“”"));
 }
@@ -81,7 +81,7 @@ TEST_F(UninstallPageTest, ExternalUninstallCommandsSplitIntoProgramAndArguments)
   write_record(section, g("参数运行文件名") + "1", probe + " /u /s x.dll");
   write_record(section, g("是否等待返回") + "1", g("真"));
 
-  run_uninstall_commands();
+  run_uninstall_commands(uninstall_state());
 
   const auto runs = read_probe_runs(report, 1, 0);  // waited for
   ASSERT_EQ(runs.size(), 1u) << "the command did not run";
@@ -105,7 +105,7 @@ TEST_F(UninstallPageTest, UninstallCommandsRunAsWrittenOrFromTheInstallDirectory
   ASSERT_TRUE(write_ini_value(record, section, g("参数运行文件名") + "2", "command_probe.exe"));
   ASSERT_TRUE(write_ini_value(record, section, g("是否等待返回") + "2", g("真")));
 
-  run_uninstall_commands();
+  run_uninstall_commands(uninstall_state());
   DeleteFileW(to_wide(record).c_str());
 
   const auto runs = read_probe_runs(report, 2);

@@ -8,6 +8,7 @@
 #include "engine/uninstall_record.h"
 #include "engine/uninstaller_image.h"
 #include "engine/install_run.h"
+#include "engine/registry_list.h"
 #include "engine_test_support.h"
 #include "package/install_settings.h"
 #include "package/marker_fields.h"
@@ -18,6 +19,7 @@
 #include "platform/registry.h"
 #include "platform/ui/property_numbers.h"
 #include "platform/ui/window_units.h"
+#include "support/fresh_process_state.h"
 #include "test_files.h"
 #include "wizard/window_template.h"
 #include "wizard/wizard_texts.h"
@@ -58,13 +60,11 @@ class UninstallerTest : public ScratchFolder {
     ScratchFolder::SetUp();
     build_window_template();
     InstallSettings& s = install_settings();
-    s = InstallSettings{};
     s.product_name = g("岚舟卸载产品");
     s.version = "2.0";
     s.company = g("岚舟公司");
     s.main_program = "bin\\app.exe";
     s.install_path = folder_;
-    interface_pictures() = InterfacePictures{};
     interface_pictures().small_picture = {1, 2, 3};
     interface_pictures().uninstaller_icon = ico_file(1000, 0x5A);
     interface_pictures().skin_file = {9};
@@ -79,16 +79,16 @@ class UninstallerTest : public ScratchFolder {
   }
   void TearDown() override {
     RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\岚舟卸载产品");
-    shortcut_records().clear();
-    install_settings() = InstallSettings{};
-    interface_pictures() = InterfacePictures{};
     ScratchFolder::TearDown();
   }
   Text value_path(const std::string& name) const { return uninstall_key + g("岚舟卸载产品") + "\\" + g(name); }
+
+  FreshProcessState state;
+  RegistryImports imports;
 };
 
 TEST_F(UninstallerTest, RecordKeyAndUninstallerFromTheProgramsOwnFile) {
-  create_uninstaller(install_run());
+  create_uninstaller(install_run(imports));
 
   const Text record = g("[墨砾软件卸载配置]\r\n软件名称=岚舟卸载产品\r\n软件版本=2.0\r\n卸载路径=") + folder_ +
                       g("\r\n快捷方式个数=2\r\n快捷方式2=D:\\a\\App.lnk，D:\\b\\App.lnk，\r\n");
@@ -147,7 +147,7 @@ TEST_F(UninstallerTest, InstallingAgainUpdatesTheRecordWhereItStands) {
   second.name = "Second";
   shortcut_records() = {shortcut_records()[1], second};
   install_settings().registry_file = registry_list("old");
-  create_uninstaller(install_run());
+  create_uninstaller(install_run(imports));
   // The install routine's last piece stands behind the registry section.
   const Bytes first = read_whole_file(path("uninst.ini"));
   const Bytes paths = to_bytes(g("卸载路径"));
@@ -156,7 +156,7 @@ TEST_F(UninstallerTest, InstallingAgainUpdatesTheRecordWhereItStands) {
   install_settings().version = "3.0";
   install_settings().registry_file = registry_list("new");
   shortcut_records()[1].remove_at_uninstall = false;
-  create_uninstaller(install_run());
+  create_uninstaller(install_run(imports));
 
   const Text lnk = g(".lnk，");
   const Bytes head = to_bytes(g("[墨砾软件卸载配置]\r\n软件名称=岚舟卸载产品\r\n软件版本=3.0\r\n卸载路径=") + folder_ +

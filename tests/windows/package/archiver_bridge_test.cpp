@@ -10,10 +10,12 @@
 #include "package/archiver_bridge.h"
 #include "package/archiver_library.h"
 #include "package/embedded_archiver_dll.h"
+#include "package/package_state.h"
 #include "package/package_texts.h"
 #include "package/setup_mode.h"
 #include "platform/files.h"
 #include "platform/program.h"
+#include "support/fresh_state.h"
 #include "test_files.h"
 
 namespace {
@@ -39,6 +41,8 @@ class ArchiverBridge : public ScratchFolder {
                                                         &data_a, &one, &payload, &data_b, &one})));
     return package;
   }
+
+  FreshState<PackageState> package_state_;
 };
 
 TEST_F(ArchiverBridge, StartWritesTheEmbeddedLibraryToTheTempFolder) {

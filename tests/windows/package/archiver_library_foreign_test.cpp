@@ -4,11 +4,13 @@
 
 #include "package/archiver_bridge.h"
 #include "package/archiver_library.h"
+#include "package/package_state.h"
 #include "package/setup_mode.h"
 #include "platform/files.h"
 #include "platform/shell_folders.h"
 #include "platform/win32/gbk_conversion.h"
 #include "platform/win32/unique_handle.h"
+#include "support/fresh_state.h"
 
 namespace {
 
@@ -60,6 +62,7 @@ TEST(ArchiverLibraryForeignFile, IsNeverLoadedAndAPrivateCopyIsUsedThenRemoved) 
 }
 
 TEST(ArchiverLibraryForeignFile, BridgeRunsThroughThePrivateCopy) {
+  FreshState<PackageState> package;  // the bridge's call state
   const Text shared = archiver_dll_path();
   ASSERT_TRUE(write_whole_file(shared, to_bytes("MZ still somebody else's")));
   UniqueHandle holder(CreateFileW(gbk_to_wide(shared).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,

@@ -6,12 +6,14 @@
 #include <windows.h>
 
 #include "package/archiver_bridge.h"
+#include "package/package_state.h"
 #include "package/setup_state.h"
 #include "package/setup_mode.h"
 #include "platform/exit_codes.h"
 #include "platform/program.h"
 #include "platform/shell_folders.h"
-#include "scripted_dialogs.h"
+#include "support/fresh_state.h"
+#include "support/scripted_dialogs.h"
 
 namespace {
 
@@ -31,11 +33,11 @@ class UnboundArchiver : public ::testing::Test {
     install_archiver_dll();  // fails: the folder is missing
     set_exit_code(exit_success);
   }
+  FreshState<PackageState> package;
 };
 
 TEST_F(UnboundArchiver, TellsTheLibraryAndFunctionAndEnds) {
   ScriptedDialogs dialogs;
-  setup_state().install_mode.clear();
   EXPECT_THROW(run_archiver_command("C:\\a.7z", "C:\\out", false, "", nullptr, ""), ProgramEnded);
   ASSERT_EQ(dialogs.message_boxes.size(), 1u);
   EXPECT_EQ(dialogs.message_boxes[0].text,
@@ -51,7 +53,6 @@ TEST_F(UnboundArchiver, ABackgroundInstallEndsWithoutABox) {
   EXPECT_THROW(run_archiver_command("C:\\a.7z", "C:\\out", false, "", nullptr, ""), ProgramEnded);
   EXPECT_TRUE(dialogs.message_boxes.empty());
   EXPECT_EQ(pending_exit_code(), exit_archiver_unbound);
-  setup_state().install_mode.clear();
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/shell_folders.h"
 #include "platform/ui/property_numbers.h"
 #include "platform/ui/window_units.h"
+#include "support/fresh_process_state.h"
 #include "test_files.h"
 #include "wizard/install_controls.h"
 #include "wizard/window_template.h"
@@ -42,18 +43,14 @@ class WorkDirectoryTest : public ScratchFolder {
  protected:
   void SetUp() override {
     ScratchFolder::SetUp();
-    setup_state() = SetupState{};
     setup_state().work_dir = folder_ + "\\";
-  }
-  void TearDown() override {
-    setup_state() = SetupState{};
-    ScratchFolder::TearDown();
   }
   void put(const Text& name, const Bytes& bytes) { ASSERT_TRUE(write_whole_file(path(name), bytes)); }
   Text file_text(const Text& name) const {
     const Bytes b = read_whole_file(path(name));
     return Text(b.begin(), b.end());
   }
+  FreshProcessState state;
 };
 
 using SubstitutePackageVariablesTest = WorkDirectoryTest;
@@ -97,7 +94,6 @@ class LoadInstallSettingsTest : public WorkDirectoryTest {
   void SetUp() override {
     WorkDirectoryTest::SetUp();
     build_window_template();
-    release_install_settings();
   }
   void TearDown() override {
     RegDeleteTreeW(HKEY_LOCAL_MACHINE, (std::wstring(uninstall_root) + L"设置测试产品").c_str());
@@ -114,7 +110,7 @@ class LoadInstallSettingsTest : public WorkDirectoryTest {
   }
   // As the install set-up does: the settings loaded, then shown on the pages.
   static void load_and_show_install_settings() {
-    load_install_settings();
+    load_install_settings(package_state());
     show_install_settings(install_settings());
   }
   static Text field(const Text& unit_utf8, int property) {
@@ -171,6 +167,22 @@ TEST_F(LoadInstallSettingsTest, AFullConfigurationFillsRecordsListsAndControls) 
   EXPECT_NE(field("一_选择框_许可协议", property_left), "999");
 }
 
+// What the exit routine releases: everything the load filled, and nothing of the run's record.
+TEST_F(LoadInstallSettingsTest, TheReleaseEmptiesWhatTheLoadFilled) {
+  put_full_configuration();
+  load_install_settings(package_state());
+  ASSERT_FALSE(shortcut_records().empty());
+  release_install_settings(package_state());
+  EXPECT_EQ(install_settings().product_name, "");
+  EXPECT_TRUE(install_settings().registry_file.empty());
+  EXPECT_TRUE(interface_pictures().big_picture.empty());
+  EXPECT_TRUE(shortcut_records().empty());
+  EXPECT_TRUE(finish_options().empty());
+  EXPECT_EQ(after_extract_commands().size(), 0u);
+  EXPECT_EQ(uninstall_commands().size(), 0u);
+  EXPECT_EQ(setup_state().work_dir, folder_ + "\\");
+}
+
 TEST_F(LoadInstallSettingsTest, AnEarlierInstallationWinsOverTheDefault) {
   put_full_configuration();
   register_earlier_installation(L"D:\\旧版\\uninst.exe");
@@ -197,7 +209,7 @@ TEST_F(LoadInstallSettingsTest, HostileFilesGiveEmptyValuesWithoutHarm) {
   put("data.ini", huge);
   put("setup.ico", {});
   put(gbk("界面大图片.jpg"), to_bytes("not a jpeg"));
-  load_install_settings();
+  load_install_settings(package_state());
   EXPECT_EQ(install_settings().product_name, "");
   EXPECT_TRUE(shortcut_records().empty());
   EXPECT_TRUE(interface_pictures().window_icon.empty());
@@ -209,7 +221,7 @@ TEST_F(LoadInstallSettingsTest, ALargeDataIniReadsItsValues) {
                          "参数快捷方式名1=甲\n");
   large.resize(50u << 20, 'x');
   put("data.ini", large);
-  load_install_settings();
+  load_install_settings(package_state());
   EXPECT_EQ(install_settings().product_name, gbk("大"));
   ASSERT_EQ(shortcut_records().size(), 999u);
   EXPECT_EQ(shortcut_records()[0].name, gbk("甲"));
@@ -217,7 +229,7 @@ TEST_F(LoadInstallSettingsTest, ALargeDataIniReadsItsValues) {
 
 TEST_F(LoadInstallSettingsTest, AHostileCountIsCapped) {
   put("data.ini", crlf_gbk("[新建快捷方式参数]\n欲运行的次数=2147483647\n[解压后运行的参数]\n欲运行的次数=99999\n"));
-  load_install_settings();
+  load_install_settings(package_state());
   EXPECT_EQ(shortcut_records().size(), 999u);
   EXPECT_EQ(after_extract_commands().size(), 999u);
 }

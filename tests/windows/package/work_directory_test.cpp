@@ -4,12 +4,14 @@
 
 #include <set>
 
+#include "package/package_state.h"
 #include "package/package_texts.h"
 #include "package/setup_mode.h"
 #include "package/work_directory.h"
 #include "platform/files.h"
 #include "platform/program.h"
 #include "platform/shell_folders.h"
+#include "support/fresh_state.h"
 #include "test_files.h"
 
 namespace {
@@ -50,6 +52,7 @@ TEST(FreshDirectory, NeedsAnExistingAbsoluteFolder) {
 }
 
 TEST(WorkDirectory, UnpacksTheConfigurationIntoTheDirectoryItMade) {
+  FreshState<PackageState> package;  // the archiver bridge's call state
   install_archiver_dll();
   SetupState state;
   unpack_config_archive(state, stored_config_archive());
@@ -80,6 +83,7 @@ class MissingTempFolder : public ::testing::Test {
     wchar_t buffer[MAX_PATH] = {};
     if (GetEnvironmentVariableW(name, buffer, MAX_PATH) > 0) value = buffer;
   }
+  FreshState<PackageState> package_;
   std::wstring tmp_, temp_;
   wchar_t current_[MAX_PATH] = {};
 };

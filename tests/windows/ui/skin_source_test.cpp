@@ -13,6 +13,7 @@
 #include "platform/shell_folders.h"
 #include "platform/ui/skin_kit.h"
 #include "platform/ui/window_units.h"
+#include "support/fresh_process_state.h"
 #include "wizard/skins.h"
 #include "wizard/window_template.h"
 #include "wizard/wizard_texts.h"
@@ -28,13 +29,9 @@ class SkinFile : public ::testing::Test {
     ASSERT_TRUE(create_directory(work_dir_));
     setup_state().work_dir = work_dir_;
   }
-  void TearDown() override {
-    delete_directory(work_dir_);
-    setup_state() = SetupState{};
-    interface_pictures() = InterfacePictures{};
-    unit_model().clear();
-  }
+  void TearDown() override { delete_directory(work_dir_); }
   static const Unit& unit(const Text& name) { return *unit_model().unit(unit_named(name)); }
+  FreshProcessState state_;
   Text work_dir_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "platform/main_window.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/window_units.h"
 #include "platform/win32/main_window_hook.h"
 #include "platform/win32/ui/window_renderer.h"
+#include "support/fresh_process_state.h"
 #include "wizard/window_template.h"
 #include "wizard/wizard_pages.h"
 #include "wizard/wizard_texts.h"
@@ -69,14 +71,19 @@ void click_at(LPARAM point) {
 
 class Renderer : public ::testing::Test {
  protected:
+  // The one main window lives for the whole suite, and with it the state it shows.
   static void SetUpTestSuite() {
+    state = std::make_unique<FreshProcessState>();
     build_window_template();
     ASSERT_TRUE(create_main_window(""));
     ASSERT_TRUE(attach_window_renderer());
     init_wizard_ui();
   }
+  static void TearDownTestSuite() { state.reset(); }
   static const Unit& unit(const Text& name) { return *unit_model().unit(unit_named(name)); }
   HWND window() const { return main_window_handle(); }
+
+  inline static std::unique_ptr<FreshProcessState> state;
 };
 
 TEST_F(Renderer, TheWindowFollowsItsUnitsCaptionAndVisibility) {

@@ -1,0 +1,3 @@
+#include "package/package_state.h"
+
+PackageState& package_state() { return PackageStateBinding::current(); }

@@ -1,0 +1,3 @@
+#include "wizard/wizard_state.h"
+
+WizardState& wizard_state() { return WizardStateBinding::current(); }
