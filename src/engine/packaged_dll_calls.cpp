@@ -5,6 +5,8 @@
 #include "engine/dll_parameters.h"
 #include "engine/engine_texts.h"
 #include "package/setup_state.h"
+#include "platform/call_by_address.h"
+#include "platform/directories.h"
 #include "platform/files.h"
 #include "platform/library.h"
 #include "platform/shell_folders.h"

@@ -7,6 +7,7 @@
 #include "package/package_texts.h"
 #include "package/shortcut_records.h"
 #include "package/trailing_backslash.h"
+#include "platform/directories.h"
 #include "platform/files.h"
 #include "platform/shell_folders.h"
 #include "platform/shell_links.h"

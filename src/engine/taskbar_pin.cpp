@@ -6,8 +6,8 @@
 #include "engine/pin_verb.h"
 #include "package/package_texts.h"
 #include "platform/com_automation.h"
+#include "platform/directories.h"
 #include "platform/environment.h"
-#include "platform/files.h"
 #include "platform/host_system.h"
 #include "platform/system_strings.h"
 

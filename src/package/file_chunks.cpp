@@ -1,6 +1,6 @@
 #include "package/file_chunks.h"
+#include "platform/message_wait.h"
 
-#include "platform/program.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "package/archive_header.h"
 #include "package/archiver_bridge.h"
 #include "package/package_texts.h"
+#include "platform/directories.h"
 #include "platform/files.h"
 #include "platform/program.h"
 #include "platform/shell_folders.h"

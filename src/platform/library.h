@@ -1,11 +1,10 @@
 #pragma once
-// Loading libraries by full path and calling into them. Libraries stay loaded until
-// the process ends.
+// Loading libraries by full path and finding their functions. Libraries stay loaded
+// until the process ends, but for the one release_library lets go.
 #include <cstddef>
 #include <cstdint>
 
 #include "platform/bytes.h"
-#include "platform/call_arguments.h"
 
 using LibraryHandle = std::uintptr_t;  // 0: not loaded
 
@@ -34,11 +33,6 @@ LibraryHandle load_library_at_path(const Text& full_path);
 // The exported function of that name, or nullptr.
 void* library_function(LibraryHandle library, const char* name);
 
-// Calls function with the present arguments in their order (the first present one is
-// its first parameter) in the target's native convention: on x86 pushed right to
-// left, the standard Windows convention (the callee removes them) unless c_convention
-// is set; on x86_64 the one x64 convention, where the flag changes nothing. The
-// caller's stack is whole afterwards whatever the callee removed. The function's
-// result goes into result. False, without a call, for a null function.
-bool invoke_with_optional_args(const void* function, bool c_convention, CallArgument& result,
-                               const OptionalCallArguments& arguments);
+// Unloading, for the one library the program writes under a private name and removes
+// again once it is no longer needed: drops this process's reference; 0 is ignored.
+void release_library(LibraryHandle library);

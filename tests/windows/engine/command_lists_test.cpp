@@ -8,6 +8,7 @@
 #include "engine_test_support.h"
 #include "package/install_settings.h"
 #include "package/run_command_list.h"
+#include "platform/directories.h"
 #include "platform/files.h"
 #include "test_files.h"
 

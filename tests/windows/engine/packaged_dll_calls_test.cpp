@@ -9,6 +9,7 @@
 
 #include "engine/packaged_dll_calls.h"
 #include "package/setup_state.h"
+#include "platform/directories.h"
 #include "platform/files.h"
 #include "platform/shell_folders.h"
 #include "platform/win32/gbk_conversion.h"

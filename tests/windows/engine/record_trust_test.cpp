@@ -11,6 +11,7 @@
 #include "engine/removal_record.h"
 #include "engine_test_support.h"
 #include "package/named_section.h"
+#include "platform/directories.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/registry.h"

@@ -14,6 +14,7 @@
 #include "engine_test_support.h"
 #include "package/install_settings.h"
 #include "package/shortcut_records.h"
+#include "platform/directories.h"
 #include "platform/files.h"
 #include "platform/shell_folders.h"
 #include "platform/ui/property_numbers.h"

@@ -12,6 +12,7 @@
 #include "package/embedded_archiver_dll.h"
 #include "package/package_texts.h"
 #include "package/startup.h"
+#include "platform/directories.h"
 #include "platform/files.h"
 #include "platform/program.h"
 #include "test_files.h"

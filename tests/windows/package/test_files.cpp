@@ -1,8 +1,8 @@
+#include "platform/directories.h"
 #include "test_files.h"
 
 #include <windows.h>
 
-#include "platform/files.h"
 #include "platform/shell_folders.h"
 #include "platform/win32/gbk_conversion.h"
 

@@ -7,6 +7,7 @@
 #include "package/package_texts.h"
 #include "package/startup.h"
 #include "package/work_directory.h"
+#include "platform/directories.h"
 #include "platform/files.h"
 #include "platform/program.h"
 #include "platform/shell_folders.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/file_removal.h"
+#include "platform/directories.h"
 #include "platform/files.h"
 #include "platform/processes.h"
 #include "platform/shell_folders.h"

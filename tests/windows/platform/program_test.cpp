@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/message_wait.h"
 #include "platform/program.h"
 #include "platform/win32/gbk_conversion.h"
 #include "scratch_directory.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "gbk_names.h"
+#include "platform/directories.h"
 #include "platform/files.h"
 #include "platform/shell_folders.h"
 

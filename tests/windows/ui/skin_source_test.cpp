@@ -5,6 +5,7 @@
 #include "package/install_settings.h"
 #include "package/named_section.h"
 #include "package/setup_state.h"
+#include "platform/directories.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/registry.h"
