@@ -5,6 +5,7 @@
 #include "engine/engine_texts.h"
 #include "package/install_settings.h"
 #include "package/package_texts.h"
+#include "platform/ignore_failure.h"
 #include "platform/ini_file.h"
 
 void run_after_extract_commands() {
@@ -22,5 +23,7 @@ void run_after_extract_commands() {
 }
 
 void write_uninst_ini_run_setting(const Text& key, const Text& value) {
-  write_ini_value(install_settings().install_path + record_file_suffix, uninstall_run_section, key, value);
+  // A record that cannot be written leaves the uninstaller without these commands; the
+  // install itself is done and has nobody to tell.
+  ignore_failure(write_ini_value(install_settings().install_path + record_file_suffix, uninstall_run_section, key, value));
 }

@@ -6,6 +6,7 @@
 #include "package/install_settings.h"
 #include "package/named_section.h"
 #include "platform/files.h"
+#include "platform/ignore_failure.h"
 
 void write_installed_file_list() {
   const InstallSettings& settings = install_settings();
@@ -17,7 +18,7 @@ void write_installed_file_list() {
   Bytes record;
   write_named_section(read_whole_file(record_path), to_bytes(installed_files_section), to_bytes(log.log_text), record);
   // A failed write leaves the uninstaller without its file list; nothing more can be done.
-  write_whole_file(record_path, record);
+  ignore_failure(write_whole_file(record_path, record));
   // The record is complete now: its digest lets the removal tell it from an edited one.
   write_removal_digest(dir, settings.product_name);
 }

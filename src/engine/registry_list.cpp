@@ -11,6 +11,7 @@
 #include "package/named_section.h"
 #include "package/package_texts.h"
 #include "platform/files.h"
+#include "platform/ignore_failure.h"
 #include "platform/message_wait.h"
 #include "platform/registry.h"
 #include "platform/shell_folders.h"
@@ -47,7 +48,8 @@ void import_reg_data(RegistryWriter& writer, const Bytes& data) {
   if (path.empty() || !write_new_file(path, data)) return;
   StartedProcess editor = writer.import_reg_file(path);
   if (editor.id() == 0) {
-    remove_plain_file(path);
+    // A file that stays is a leftover in the temporary folder, nothing more.
+    ignore_failure(remove_plain_file(path));
     return;
   }
   pending_imports().push_back({std::move(editor), path});
@@ -57,7 +59,7 @@ void import_reg_data(RegistryWriter& writer, const Bytes& data) {
 void sweep_finished_imports() {
   std::erase_if(pending_imports(), [](const PendingImport& import) {
     if (!import.editor.has_ended()) return false;
-    remove_plain_file(import.file);
+    ignore_failure(remove_plain_file(import.file));  // a leftover at worst, as above
     return true;
   });
 }
@@ -88,12 +90,14 @@ void apply_registry_entries() {
     }
     Bytes record;
     write_named_section(read_whole_file(record_path), to_bytes(record_registry_section), to_bytes(lines), record);
-    write_whole_file(record_path, record);
+    // A failed write leaves the uninstaller without these lines; the values are written.
+    ignore_failure(write_whole_file(record_path, record));
   }
 
-  write_registry_item(registry_local_machine,
-                      product_uninstall_key_path + settings.product_name + "\\" + value_skin,
-                      interface_pictures().skin_file);
+  // The skin only dresses the uninstaller's window: without it the default one shows.
+  ignore_failure(write_registry_item(registry_local_machine,
+                                     product_uninstall_key_path + settings.product_name + "\\" + value_skin,
+                                     interface_pictures().skin_file));
   sweep_finished_imports();
 }
 

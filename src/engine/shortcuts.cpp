@@ -9,6 +9,7 @@
 #include "package/trailing_backslash.h"
 #include "platform/directories.h"
 #include "platform/files.h"
+#include "platform/ignore_failure.h"
 #include "platform/shell_folders.h"
 #include "platform/shell_links.h"
 #include "platform/text.h"
@@ -25,7 +26,7 @@ bool is_ticked(const Text& box_name) {
 
 // A link that cannot be saved is passed over: the install goes on without it.
 void save_link(const ShortcutLink& link) {
-  make_shell_link(link.link_file, link.target, Text(), link.arguments, link.working_directory);
+  ignore_failure(make_shell_link(link.link_file, link.target, Text(), link.arguments, link.working_directory));
 }
 
 }  // namespace
@@ -40,7 +41,8 @@ void create_shortcuts() {
   // The desktop box makes nothing by itself: it lets records use the desktop.
   if (is_ticked(desktop_box_unit)) choices.desktop = true;
   if (is_ticked(start_menu_box_unit)) {
-    create_directory(folders.start_menu);
+    // Also false when it exists; a missing folder shows as a link that is not saved.
+    ignore_failure(create_directory(folders.start_menu));
     // uninst.exe is written right after this routine, so its target does not exist yet.
     save_link(uninstaller_shortcut_link(folders.start_menu, settings.product_name, settings.install_path));
     choices.start_menu = true;

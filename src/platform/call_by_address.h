@@ -8,5 +8,5 @@
 // is set; on x86_64 the one x64 convention, where the flag changes nothing. The
 // caller's stack is whole afterwards whatever the callee removed. The function's
 // result goes into result. False, without a call, for a null function.
-bool invoke_with_optional_args(const void* function, bool c_convention, CallArgument& result,
+[[nodiscard]] bool invoke_with_optional_args(const void* function, bool c_convention, CallArgument& result,
                                const OptionalCallArguments& arguments);

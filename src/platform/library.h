@@ -11,7 +11,7 @@ using LibraryHandle = std::uintptr_t;  // 0: not loaded
 // First thing at start: every library the process loads by name from now on, and
 // every dependency of one, is looked for in System32 only (not beside the program,
 // not in the current directory). False where the system cannot do that.
-bool limit_library_search_to_system32();
+[[nodiscard]] bool limit_library_search_to_system32();
 
 // Right after that: binds by full path from System32 the libraries that system libraries
 // load by name only when they first need them (GDI+'s image codecs, windowscodecs.dll).
@@ -23,12 +23,12 @@ void bind_late_system_libraries();
 // link) and the file's bytes are exactly expected. The file is held open without write sharing from the check until it is
 // mapped, so it cannot be swapped in between. Never searches the library path; the
 // library's own dependencies come from System32 only. 0 on any failure.
-LibraryHandle load_verified_library(const Text& full_path, const std::uint8_t* expected,
+[[nodiscard]] LibraryHandle load_verified_library(const Text& full_path, const std::uint8_t* expected,
                                     std::size_t expected_size);
 
 // Loads the library file at full_path (a relative path is refused); the libraries it
 // depends on are looked for in the system directory only. 0 on any failure.
-LibraryHandle load_library_at_path(const Text& full_path);
+[[nodiscard]] LibraryHandle load_library_at_path(const Text& full_path);
 
 // The exported function of that name, or nullptr.
 void* library_function(LibraryHandle library, const char* name);

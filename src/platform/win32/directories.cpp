@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ignore_failure.h"
 #include "platform/shell_folders.h"
 #include "platform/win32/full_path.h"
 #include "platform/win32/gbk_conversion.h"
@@ -179,7 +180,8 @@ Text own_directory_in(const Text& folder, const Text& name, bool emptied) {
   const Text usual = with_backslash(folder) + name;
   const std::wstring wide = gbk_to_wide(usual);
   if (!wide.empty()) {
-    if (emptied && is_plain_directory(wide)) delete_directory(usual);
+    // Files still in use stay, as they may; the directory is checked below either way.
+    if (emptied && is_plain_directory(wide)) ignore_failure(delete_directory(usual));
     CreateDirectoryW(wide.c_str(), nullptr);
     // Checked once it stands: a link put there meanwhile is found as well.
     if (is_plain_directory(wide)) return usual;

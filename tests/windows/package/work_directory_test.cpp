@@ -9,6 +9,7 @@
 #include "package/work_directory.h"
 #include "platform/directories.h"
 #include "platform/files.h"
+#include "platform/ignore_failure.h"
 #include "platform/program.h"
 #include "platform/shell_folders.h"
 #include "test_files.h"
@@ -40,7 +41,7 @@ TEST(WorkDirectory, EachCallMakesANewDirectoryOfItsOwnInTheTempFolder) {
     EXPECT_TRUE(directory_exists(dir));
     EXPECT_TRUE(made.insert(dir).second) << "made twice: " << dir;
   }
-  for (const Text& dir : made) delete_directory(dir);
+  for (const Text& dir : made) ignore_failure(delete_directory(dir));
 }
 
 TEST(FreshDirectory, NeedsAnExistingAbsoluteFolder) {

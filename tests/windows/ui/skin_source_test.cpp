@@ -7,6 +7,7 @@
 #include "package/setup_state.h"
 #include "platform/directories.h"
 #include "platform/files.h"
+#include "platform/ignore_failure.h"
 #include "platform/ini_file.h"
 #include "platform/registry.h"
 #include "platform/shell_folders.h"
@@ -23,12 +24,12 @@ class SkinFile : public ::testing::Test {
   void SetUp() override {
     build_window_template();
     work_dir_ = special_folder_path(special_folder_temp) + "skin-test\\";
-    delete_directory(work_dir_);
+    ignore_failure(delete_directory(work_dir_));  // may be missing
     ASSERT_TRUE(create_directory(work_dir_));
     setup_state().work_dir = work_dir_;
   }
   void TearDown() override {
-    delete_directory(work_dir_);
+    ignore_failure(delete_directory(work_dir_));
     setup_state() = SetupState{};
     interface_pictures() = InterfacePictures{};
     unit_model().clear();
