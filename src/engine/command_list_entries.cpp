@@ -4,6 +4,7 @@
 
 #include "engine/engine_texts.h"
 #include "package/package_texts.h"
+#include "platform/runtime_texts.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include "engine/command_line_split.h"
 #include "engine/command_list_entries.h"
 #include "engine/engine_texts.h"
-#include "engine/path_text.h"
 #include "platform/ignore_failure.h"
 #include "platform/message_wait.h"
 #include "platform/registry.h"
 #include "platform/text.h"
+#include "platform/text_paths.h"
 
 namespace {
 

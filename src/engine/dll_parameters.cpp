@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/engine_texts.h"
-#include "engine/hex_text.h"
 #include "platform/text.h"
+#include "platform/text_values.h"
 
 namespace {
 

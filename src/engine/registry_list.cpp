@@ -14,6 +14,7 @@
 #include "platform/ignore_failure.h"
 #include "platform/message_wait.h"
 #include "platform/registry.h"
+#include "platform/runtime_texts.h"
 #include "platform/shell_folders.h"
 
 namespace {

@@ -3,13 +3,13 @@
 #include "engine/engine_texts.h"
 #include "engine/removal_checks.h"
 #include "engine/uninstall_entries.h"
-#include "package/counted_list.h"
 #include "package/package_texts.h"
 #include "platform/digest.h"
 #include "platform/files.h"
 #include "platform/ignore_failure.h"
 #include "platform/ini_file.h"
 #include "platform/registry.h"
+#include "platform/text_values.h"
 
 namespace {
 

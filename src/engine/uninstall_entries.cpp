@@ -4,10 +4,10 @@
 
 #include "engine/command_list_entries.h"
 #include "engine/engine_texts.h"
-#include "engine/path_text.h"
 #include "package/named_section.h"
-#include "package/true_text.h"
 #include "platform/registry.h"
+#include "platform/text_paths.h"
+#include "platform/text_values.h"
 
 namespace {
 

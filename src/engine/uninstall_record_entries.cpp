@@ -4,8 +4,8 @@
 
 #include "engine/engine_texts.h"
 #include "package/package_texts.h"
-#include "package/trailing_backslash.h"
 #include "platform/text.h"
+#include "platform/text_paths.h"
 
 Text shortcut_uninstall_value(const ShortcutRecord& record) {
   Text value;

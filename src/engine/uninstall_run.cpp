@@ -8,7 +8,7 @@
 #include "engine/removal_record.h"
 #include "engine/uninstall_entries.h"
 #include "engine/uninstall_state.h"
-#include "package/true_text.h"
+#include "platform/text_values.h"
 #include "platform/ui/property_numbers.h"
 #include "platform/ui/unit_property.h"
 #include "platform/ui/window_units.h"

@@ -1,7 +1,7 @@
 #include "package/finish_options.h"
 
 #include "package/package_texts.h"
-#include "package/true_text.h"
+#include "platform/text_values.h"
 
 std::vector<FinishOption> read_finish_options(const SettingReader& read_setting, const Text& product_name,
                                               const Text& version, const Text& main_program) {

@@ -10,8 +10,8 @@
 #include "package/package_texts.h"
 #include "package/run_command_list.h"
 #include "package/shortcut_records.h"
-#include "package/true_text.h"
 #include "platform/registry.h"
+#include "platform/text_values.h"
 
 void load_install_settings() {
   InstallSettings& settings = install_settings();

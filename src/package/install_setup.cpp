@@ -6,7 +6,8 @@
 #include "package/install_settings_loader.h"
 #include "package/package_texts.h"
 #include "package/setup_state.h"
-#include "package/true_text.h"
+#include "platform/runtime_texts.h"
+#include "platform/text_values.h"
 #include "wizard/skins.h"
 
 void set_up_install_window() {

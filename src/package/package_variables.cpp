@@ -4,12 +4,12 @@
 #include "package/package_texts.h"
 #include "package/placeholders.h"
 #include "package/setup_state.h"
-#include "package/trailing_backslash.h"
 #include "platform/environment.h"
 #include "platform/files.h"
 #include "platform/ignore_failure.h"
 #include "platform/ini_file.h"
 #include "platform/shell_folders.h"
+#include "platform/text_paths.h"
 
 namespace {
 
