@@ -37,8 +37,8 @@ for line in open(path, errors="replace"):
         continue
     size, source = int(entry.group(2), 16), entry.group(3).strip()
     member = re.search(r"([^/\\]+)\.a\(([^)]+)\)$", source)
-    if "embedded_archiver_dll" in source and section == ".rdata":
-        group = "7-zip32.dll, embedded"
+    if "embedded_archiver_dll.cpp" in source and section == ".rdata":
+        group = "7-zip32.dll, embedded (packed)"
     elif source == "dll stuff":
         group = "base relocations"  # ld's name for the .reloc contents
     elif member:

@@ -65,39 +65,34 @@ __delay_int_end_${base}:
         .long   0
 EOF
 
-# One member per function, so a program links only the slots it calls.
-index=0
-grep -v '^[[:space:]]*$' "$names" | while IFS= read -r decorated; do
-  index=$((index + 1))
-  key=$(printf '%05d' "$index")
-  plain=${decorated%@*}
-  cat >"$work/${base}_b$key.s" <<EOF
-        .text
-        .globl  _${decorated}
-_${decorated}:
-        jmp     *__imp__${decorated}
-__delay_lazy_${key}:
-        movl    \$__imp__${decorated}, %eax
-        jmp     __delay_bind_${base}
-        # Never run: keeps the name entry wherever the slot is kept (--gc-sections drops
-        # a section nothing refers to, and the two tables must keep one order).
-        .long   __delay_int_entry_${key}
-        .section .data\$didat_${base}_b$key, "dw"
-        .p2align 2
-        .globl  __imp__${decorated}
-__imp__${decorated}:
-        .long   __delay_lazy_${key}
-        .section .rdata\$didat_${base}_b$key, "dr"
-        .p2align 2
-__delay_int_entry_${key}:
-        .rva    __delay_hint_${key}
-        .section .rdata\$didat_names, "dr"
-        .p2align 1
-__delay_hint_${key}:
-        .short  0
-        .asciz  "${plain}"
-EOF
-done
+# One member per function, so a program links only the slots it calls. Each holds
+# what this source shows (key: the function's number, 00001 on), written as an object
+# by write_i686_delay_members.py in one run:
+#         .text
+#         .globl  _${decorated}
+# _${decorated}:
+#         jmp     *__imp__${decorated}
+# __delay_lazy_${key}:
+#         movl    \$__imp__${decorated}, %eax
+#         jmp     __delay_bind_${base}
+#         # Never run: keeps the name entry wherever the slot is kept (--gc-sections drops
+#         # a section nothing refers to, and the two tables must keep one order).
+#         .long   __delay_int_entry_${key}
+#         .section .data\$didat_${base}_b$key, "dw"
+#         .p2align 2
+#         .globl  __imp__${decorated}
+# __imp__${decorated}:
+#         .long   __delay_lazy_${key}
+#         .section .rdata\$didat_${base}_b$key, "dr"
+#         .p2align 2
+# __delay_int_entry_${key}:
+#         .rva    __delay_hint_${key}
+#         .section .rdata\$didat_names, "dr"
+#         .p2align 1
+# __delay_hint_${key}:
+#         .short  0
+#         .asciz  "${plain}"
+python3 "$(dirname "$0")/write_i686_delay_members.py" "$names" "$base" "$work"
 
 for source in "$work"/*.s; do
   "$as" --32 -o "${source%.s}.o" "$source"

@@ -21,6 +21,7 @@ function(system_delay_library_target out name)
   # missing in every other directory, since the include guard skips it there.
   set(system_library_tool ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/make_delay_library.sh)
   set(i686_library_tool ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/make_i686_delay_library.sh)
+  set(i686_member_writer ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/write_i686_delay_members.py)
   set(target_name system_delay_${name})
   if(NOT TARGET ${target_name})
     if(CMAKE_SIZEOF_VOID_P EQUAL 8)
@@ -48,7 +49,7 @@ function(system_delay_library_target out name)
       COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/system_libraries
       COMMAND ${system_library_tool} ${SETUP_NM} ${SETUP_DLLTOOL} ${machine} ${import_library}
               ${name}.dll ${output}
-      DEPENDS ${system_library_tool} ${i686_library_tool} ${import_library}
+      DEPENDS ${system_library_tool} ${i686_library_tool} ${i686_member_writer} ${import_library}
       VERBATIM)
     add_custom_target(${target_name}_file DEPENDS ${output})
     add_library(${target_name} INTERFACE)

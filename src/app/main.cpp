@@ -2,7 +2,8 @@
 #include <windows.h>
 
 #include "app/app_texts.h"
-#include "package/startup.h"
+#include "app/startup.h"
+#include "package/setup_mode.h"
 #include "platform/exit_codes.h"
 #include "platform/ignore_failure.h"
 #include "platform/library.h"
@@ -12,23 +13,26 @@
 #include "platform/win32/ui/window_renderer.h"
 #include "wizard/install_buttons.h"
 #include "wizard/window_template.h"
+#include "wizard/window_view.h"
 
 namespace {
 
 int run_program() {
+  // The engine's one view of the window, for the whole run.
+  static WindowView view;
   if (!check_startup_paths()) return exit_unusable_paths;
   enter_program_directory();
   register_exit_routine(release_process_state);
   install_archiver_dll();
   install_win32_dialogs();
   build_window_template();
-  bind_install_buttons();
+  bind_install_buttons(view);
   if (!create_main_window(template_caption) || !attach_window_renderer()) {
     // Without its window the program can do nothing; say so by the exit code.
     release_process_state();
     return exit_no_window;
   }
-  handle_window_created();
+  handle_window_created(view);
   run_message_loop();
   exit_program();
 }

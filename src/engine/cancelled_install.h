@@ -3,4 +3,6 @@
 
 // Stores the uninstall file list of what was written, removes the work directory and
 // ends the program with exit_install_cancelled.
-[[noreturn]] void end_cancelled_install();
+#include "engine/install_run.h"
+
+[[noreturn]] void end_cancelled_install(const InstallRun& run);

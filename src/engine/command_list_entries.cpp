@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/engine_texts.h"
-#include "package/package_texts.h"
+#include "package/data_ini_texts.h"
 #include "platform/runtime_texts.h"
 
 namespace {

@@ -1,9 +1,6 @@
 #pragma once
-#include "platform/bytes.h"
+#include "engine/install_run.h"
 
 // Runs the after-extraction list in order (an entry that waits has ended before the next
 // starts), then records the uninstall-time list in [卸载时运行命令] of uninst.ini.
-void run_after_extract_commands();
-
-// One key of [卸载时运行命令] in install_path + "\uninst.ini".
-void write_uninst_ini_run_setting(const Text& key, const Text& value);
+void run_after_extract_commands(const InstallRun& run);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/engine_texts.h"
+#include "package/data_ini_texts.h"
 #include "platform/text.h"
 #include "platform/text_values.h"
 
@@ -16,7 +17,7 @@ Text item_or_empty(const TextArray& items, std::size_t index) {
 }
 
 DllParameter parse_line(const Text& line) {
-  const TextArray items = split_text(line, dll_parameter_item_separator);
+  const TextArray items = split_text(line, list_separator);
   const Text type = item_or_empty(items, type_item);
   const Text value = item_or_empty(items, value_item);
   DllParameter parameter;
@@ -38,7 +39,7 @@ DllParameter parse_line(const Text& line) {
 
 DllParameters parse_dll_parameters(const Text& parameter_text) {
   DllParameters parameters;
-  const TextArray lines = split_text(parameter_text, dll_parameter_line_break);
+  const TextArray lines = split_text(parameter_text, line_break);
   const std::size_t count = std::min(lines.size(), parameters.size());
   for (std::size_t k = 0; k < count; ++k) parameters[k] = parse_line(lines[k]);
   return parameters;

@@ -4,6 +4,7 @@
 
 #include "engine/dll_parameters.h"
 #include "engine/engine_texts.h"
+#include "package/data_ini_texts.h"
 #include "package/setup_state.h"
 #include "platform/call_by_address.h"
 #include "platform/directories.h"
@@ -58,7 +59,7 @@ void invoke_packaged_dll_function(const PackagedDllCall& call) {
 void run_startup_dll_calls() {
   const Text& work_dir = setup_state().work_dir;
   const Bytes images_file = read_whole_file(work_dir + dll_images_file_name);
-  const Bytes settings_file = read_whole_file(work_dir + dll_settings_file_name);
+  const Bytes settings_file = read_whole_file(work_dir + dll_parameters_file);
   // Made at every start, also without DLLs to call; making a folder writes through nothing.
   const Text folder = plugin_folder();
   // Also false when it stands from an earlier run; each call checks its own place.

@@ -7,9 +7,12 @@
 #include "engine/engine_texts.h"
 #include "engine/registry_list_entries.h"
 #include "engine/registry_writer.h"
+#include "engine/uninstall_record_file.h"
+#include "package/data_ini_texts.h"
 #include "package/install_settings.h"
 #include "package/named_section.h"
 #include "package/package_texts.h"
+#include "package/uninstall_key_texts.h"
 #include "platform/files.h"
 #include "platform/ignore_failure.h"
 #include "platform/message_wait.h"
@@ -67,10 +70,9 @@ void sweep_finished_imports() {
 
 }  // namespace
 
-void apply_registry_entries() {
+void apply_registry_entries(const InstallRun& run) {
   RegistryWriter writer;
-  InstallSettings& settings = install_settings();
-  const Text record_path = settings.install_path + record_file_suffix;
+  InstallSettings& settings = run.settings;
   settings.registry_file =
       replace_bytes(settings.registry_file, to_bytes(placeholder_install_path), to_bytes(settings.install_path));
   const Bytes& list = settings.registry_file;
@@ -89,15 +91,13 @@ void apply_registry_entries() {
       }
       if (entry.remove_at_uninstall == true_text) lines += uninstall_registry_line(entry);
     }
-    Bytes record;
-    write_named_section(read_whole_file(record_path), to_bytes(record_registry_section), to_bytes(lines), record);
     // A failed write leaves the uninstaller without these lines; the values are written.
-    ignore_failure(write_whole_file(record_path, record));
+    ignore_failure(UninstallRecord(settings.install_path).write_registry_lines(lines));
   }
 
   // The skin only dresses the uninstaller's window: without it the default one shows.
   ignore_failure(write_registry_item(registry_local_machine,
-                                     product_uninstall_key_path + settings.product_name + "\\" + value_skin,
+                                     uninstall_key_path + settings.product_name + "\\" + value_skin,
                                      interface_pictures().skin_file));
   sweep_finished_imports();
 }

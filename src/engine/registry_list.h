@@ -2,10 +2,12 @@
 // Applying the package's registry list at install time.
 #include <cstdint>
 
+#include "engine/install_run.h"
+
 // Replaces "%InstallPath%" in the list (kept so), writes its values, starts the imports
 // of its "file" entries, records the values to delete in 卸载注册表 of uninst.ini when
 // the list is not empty, and stores the skin in the uninstall key as z皮肤 in every case.
-void apply_registry_entries();
+void apply_registry_entries(const InstallRun& run);
 
 // Each "file" entry is imported from a file of its own in the temp folder, so an import
 // still running never reads the next entry's data. This waits, handling window

@@ -11,8 +11,9 @@
 #include "engine/removal_checks.h"
 #include "engine/taskbar_pin.h"
 #include "engine/uninstall_entries.h"
-#include "engine/uninstall_run.h"
+#include "engine/uninstall_record_file.h"
 #include "engine/uninstall_state.h"
+#include "package/uninstall_key_texts.h"
 #include "platform/directories.h"
 #include "platform/files.h"
 #include "platform/ignore_failure.h"
@@ -21,18 +22,12 @@
 #include "platform/registry.h"
 #include "platform/shell_folders.h"
 #include "platform/text_paths.h"
-#include "platform/ui/property_numbers.h"
-#include "platform/ui/window_units.h"
-#include "wizard/status_line.h"
-#include "wizard/wizard_texts.h"
 
 namespace {
 
-constexpr std::int64_t complete_percent = 100;
-constexpr std::int64_t shown = 1;
 constexpr std::size_t drive_prefix_length = 3;  // "C:\"
 
-Text product_key() { return uninstall_registry_key + uninstall_state().product_name; }
+Text product_key() { return uninstall_key_path + uninstall_state().product_name; }
 
 bool is_drive_root(const Text& directory) {
   const bool letter = !directory.empty() && ((directory[0] >= 'A' && directory[0] <= 'Z') ||
@@ -71,7 +66,7 @@ void note_left(EntryRemoval result, const Text& path, LeftEntries& left) {
   if (result == EntryRemoval::in_use) leave_for_restart(path, left);
 }
 
-void remove_product_shortcuts(const Text& name, LeftEntries& left) {
+void remove_product_shortcuts(InstallView& view, const Text& name, LeftEntries& left) {
   if (!is_plain_file_name(name)) return;
   const Text quick_launch = get_quick_launch_dir();
   const Text desktop = special_folder_path(special_folder_desktop);
@@ -80,30 +75,30 @@ void remove_product_shortcuts(const Text& name, LeftEntries& left) {
   // An unknown folder would leave a path relative to the current drive.
   const bool quick_launch_known = !quick_launch.empty();
   const bool desktop_known = !desktop.empty();
-  if (quick_launch_known) show_status_text(deleting_file_status + quick_launch_shortcut);
-  if (desktop_known) show_status_text(deleting_file_status + desktop_shortcut);
+  if (quick_launch_known) view.show_status(deleting_file_status + quick_launch_shortcut);
+  if (desktop_known) view.show_status(deleting_file_status + desktop_shortcut);
   if (desktop_known) note_left(remove_entry_below(desktop, desktop_shortcut), desktop_shortcut, left);
   if (quick_launch_known)
     note_left(remove_entry_below(quick_launch, quick_launch_shortcut), quick_launch_shortcut, left);
 }
 
-void remove_listed_shortcuts(const Text& install_directory, LeftEntries& left) {
+void remove_listed_shortcuts(InstallView& view, const Text& install_directory, LeftEntries& left) {
   if (!is_vouched()) return;
   const TextArray folders = shortcut_folders(install_directory);
   for (const Text& path : uninstall_state().shortcut_paths) {
     if (!is_shortcut_file_path(path)) continue;
-    show_status_text(deleting_file_status + path);
+    view.show_status(deleting_file_status + path);
     note_left(remove_entry_below_any(folders, path), path, left);
   }
 }
 
 // The product's start-menu folders keep whatever the install did not put there: only its
 // own shortcuts go (the listed ones before), then each folder if nothing else is left.
-void remove_start_menu_folders(const Text& name, LeftEntries& left) {
+void remove_start_menu_folders(InstallView& view, const Text& name, LeftEntries& left) {
   if (!is_plain_file_name(name)) return;
   const TextArray programs = programs_folders();
   if (programs.empty()) return;
-  show_status_text(deleting_directory_status + programs.front() + name);
+  view.show_status(deleting_directory_status + programs.front() + name);
   for (const Text& folder : programs) {
     const Text product_folder = folder + name;
     if (examine_path_below(without_trailing_backslash(folder), product_folder) != PathOnDisk::plain) continue;
@@ -113,13 +108,13 @@ void remove_start_menu_folders(const Text& name, LeftEntries& left) {
   }
 }
 
-void remove_listed_registry_entries() {
+void remove_listed_registry_entries(InstallView& view) {
   if (!is_vouched()) return;
   for (const Text& line : uninstall_state().registry_lines) {
     const int root = registry_line_root(line);
     if (root == 0) continue;
     const Text path = registry_line_path(line);
-    show_status_text(deleting_registry_status + path);
+    view.show_status(deleting_registry_status + path);
     // The line names a value; a key goes whole only where no other program's keys are.
     if (!delete_registry_value(root, path) && is_removable_listed_key(root, path))
       ignore_failure(delete_registry_key_tree(root, path));  // a key that stays is left as found
@@ -135,8 +130,8 @@ TextArray removable_files(const Text& install_directory) {
 }
 
 bool is_uninstaller_or_record(const Text& line, const Text& install_directory) {
-  return same_full_path(line, install_directory + uninstaller_file_suffix) ||
-         same_full_path(line, install_directory + record_file_suffix);
+  return same_full_path(line, uninstaller_path(install_directory)) ||
+         same_full_path(line, uninstall_record_path(install_directory));
 }
 
 // The uninstaller and its record go last, and only when nothing is left for the user to
@@ -214,15 +209,15 @@ void schedule_directories_left(const Text& install_directory, const LeftEntries&
     if (directory_exists(directory)) ignore_failure(schedule_removal_at_restart(directory));
 }
 
-void remove_uninstall_key(const LeftEntries& left) {
+void remove_uninstall_key(InstallView& view, const LeftEntries& left) {
   const UninstallState& state = uninstall_state();
   if (!state.standing.key_is_ours || !left.by_hand.empty()) return;
-  show_status_text(deleting_registry_status + product_key());
+  view.show_status(deleting_registry_status + product_key());
   // A key that cannot be deleted stays listed; there is no message for it.
   ignore_failure(delete_registry_key_tree(registry_local_machine, product_key()));
 }
 
-void show_completion(const Text& name, const LeftEntries& left) {
+void show_completion(InstallView& view, const Text& name, const LeftEntries& left) {
   Text info = name + uninstall_done_info_suffix;
   Text status = uninstall_done_status;
   if (!left.by_hand.empty()) {
@@ -232,30 +227,27 @@ void show_completion(const Text& name, const LeftEntries& left) {
     info = name + restart_removal_info + left.scheduled.front();
   }
   if (uninstall_state().standing.trust == RecordTrust::altered) status = record_altered_status;
-  write_unit_property(unit_named(progress_bar_name), progress_position_property, complete_percent);
-  write_unit_property(unit_named(info_label_name), label_caption_property, info);
-  write_unit_property(unit_named(uninstall_done_button_name), button_visible_property, shown);
-  write_unit_property(unit_named(status_line_name), label_caption_property, status);
+  view.show_uninstall_completion(info, status);
 }
 
 }  // namespace
 
-void remove_installed_product() {
+void remove_installed_product(InstallView& view) {
   const Text install_directory = uninstall_directory();
   const Text name = uninstall_state().product_name;
   LeftEntries left;
   TextArray removed;
   unpin_main_program(install_directory);
-  remove_product_shortcuts(name, left);
-  remove_listed_shortcuts(install_directory, left);
-  remove_listed_registry_entries();
+  remove_product_shortcuts(view, name, left);
+  remove_listed_shortcuts(view, install_directory, left);
+  remove_listed_registry_entries(view);
   remove_listed_files(install_directory, removed, left);
   if (is_drive_root(install_directory))
     remove_emptied_directories(install_directory, removed);
   else
     remove_empty_directories(install_directory);
   if (left.by_hand.empty() && !left.scheduled.empty()) schedule_directories_left(install_directory, left);
-  remove_uninstall_key(left);
-  if (left.by_hand.empty()) remove_start_menu_folders(name, left);
-  show_completion(name, left);
+  remove_uninstall_key(view, left);
+  if (left.by_hand.empty()) remove_start_menu_folders(view, name, left);
+  show_completion(view, name, left);
 }

@@ -7,4 +7,6 @@
 // use go at the next restart; while any is left for the user to remove, the uninstall
 // key, uninst.exe, uninst.ini and the start menu's uninstaller shortcut stay too, and the
 // completion page names the first such file.
-void remove_installed_product();
+#include "engine/install_view.h"
+
+void remove_installed_product(InstallView& view);

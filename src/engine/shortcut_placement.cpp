@@ -1,6 +1,7 @@
 #include "engine/shortcut_placement.h"
 
 #include "engine/engine_texts.h"
+#include "package/uninstall_key_texts.h"
 #include "platform/text_paths.h"
 
 std::optional<Text> chosen_location(const Text& piece, const ShortcutFolders& folders,

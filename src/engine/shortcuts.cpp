@@ -3,8 +3,8 @@
 #include "engine/engine_texts.h"
 #include "engine/shortcut_placement.h"
 #include "engine/taskbar_pin.h"
+#include "package/data_ini_texts.h"
 #include "package/install_settings.h"
-#include "package/package_texts.h"
 #include "package/shortcut_records.h"
 #include "platform/directories.h"
 #include "platform/files.h"
@@ -13,16 +13,8 @@
 #include "platform/shell_links.h"
 #include "platform/text.h"
 #include "platform/text_paths.h"
-#include "platform/ui/property_numbers.h"
-#include "platform/ui/property_value.h"
-#include "platform/ui/window_units.h"
-#include "wizard/status_line.h"
 
 namespace {
-
-bool is_ticked(const Text& box_name) {
-  return property_as_bool(read_unit_property(unit_named(box_name), check_ticked_property));
-}
 
 // A link that cannot be saved is passed over: the install goes on without it.
 void save_link(const ShortcutLink& link) {
@@ -31,23 +23,24 @@ void save_link(const ShortcutLink& link) {
 
 }  // namespace
 
-void create_shortcuts() {
-  const InstallSettings& settings = install_settings();
+void create_shortcuts(const InstallRun& run) {
+  const InstallSettings& settings = run.settings;
   const ShortcutFolders folders{strip_trailing_backslash(special_folder_path(special_folder_desktop)),
                                 special_folder_path(special_folder_programs) + settings.product_name,
                                 get_quick_launch_dir()};
+  const ShortcutBoxes boxes = run.view.chosen_shortcuts();
   ShortcutChoices choices;
 
   // The desktop box makes nothing by itself: it lets records use the desktop.
-  if (is_ticked(desktop_box_unit)) choices.desktop = true;
-  if (is_ticked(start_menu_box_unit)) {
+  if (boxes.desktop) choices.desktop = true;
+  if (boxes.start_menu) {
     // Also false when it exists; a missing folder shows as a link that is not saved.
     ignore_failure(create_directory(folders.start_menu));
     // uninst.exe is written right after this routine, so its target does not exist yet.
     save_link(uninstaller_shortcut_link(folders.start_menu, settings.product_name, settings.install_path));
     choices.start_menu = true;
   }
-  if (is_ticked(quick_launch_box_unit)) {
+  if (boxes.quick_launch) {
     if (!settings.main_program.empty()) invoke_taskbar_pin_verb(settings.install_path, settings.main_program, true);
     choices.quick_launch = true;
   }
@@ -58,7 +51,7 @@ void create_shortcuts() {
       if (!location) continue;
       const ShortcutLink link = record_shortcut_link(record, *location, settings.install_path);
       if (!path_exists(link.target)) continue;
-      show_status_text(creating_shortcut_status + *location + "\\" + record.name);
+      run.view.show_status(creating_shortcut_status + *location + "\\" + record.name);
       save_link(link);
     }
   }

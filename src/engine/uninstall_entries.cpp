@@ -4,6 +4,7 @@
 
 #include "engine/command_list_entries.h"
 #include "engine/engine_texts.h"
+#include "package/data_ini_texts.h"
 #include "package/named_section.h"
 #include "platform/registry.h"
 #include "platform/text_paths.h"
@@ -43,7 +44,7 @@ Text registry_line_path(const Text& line) {
   return extract_text_between(line, backslash, static_cast<std::int64_t>(line.size()));
 }
 
-TextArray split_shortcut_value(const Text& value) { return split_text(value, shortcut_list_separator); }
+TextArray split_shortcut_value(const Text& value) { return split_text(value, list_separator); }
 
 TextArray record_section_lines(const Bytes& record, const Text& section_name) {
   Bytes content;

@@ -3,7 +3,8 @@
 #include <string>
 
 #include "engine/engine_texts.h"
-#include "package/package_texts.h"
+#include "engine/uninstall_record_texts.h"
+#include "package/data_ini_texts.h"
 #include "platform/text.h"
 #include "platform/text_paths.h"
 

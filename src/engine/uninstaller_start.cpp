@@ -2,7 +2,9 @@
 
 #include "engine/engine_texts.h"
 #include "engine/relaunch_command.h"
+#include "engine/uninstall_record_file.h"
 #include "engine/uninstall_state.h"
+#include "package/uninstall_key_texts.h"
 #include "platform/files.h"
 #include "platform/held_file.h"
 #include "platform/ini_file.h"
@@ -10,19 +12,8 @@
 #include "platform/program.h"
 #include "platform/registry.h"
 #include "platform/shell_folders.h"
-#include "platform/ui/property_numbers.h"
-#include "platform/ui/window_units.h"
-#include "wizard/skins.h"
-#include "wizard/wizard_pages.h"
-#include "wizard/wizard_texts.h"
 
 namespace {
-
-constexpr std::int64_t shown = 1;
-
-Text record_value(const Text& directory, const Text& key) {
-  return read_ini_value(directory + record_file_suffix, record_section, key);
-}
 
 // Starts the copy only while nobody else can change it, and only when it holds what
 // this run wrote: an earlier copy or a planted file of that name is never started.
@@ -32,19 +23,12 @@ bool start_held_copy(const Text& copy, const Bytes& image, const Text& command_l
   return run_program(command_line, false, show_mode_normal);
 }
 
-void set_up_common_controls() {
-  set_prefix_controls_visible(page1_prefix, false);
-  const UnitId install_button = unit_named(install_button_name);
-  write_unit_property(install_button, button_visible_property, shown);
-  write_unit_property(install_button, button_caption_property, uninstall_now_caption);
-  write_unit_property(unit_named(info_label_name), label_visible_property, shown);
-}
-
 }  // namespace
 
 Text relaunch_from_temp_folder(const Text& program_file, const Text& directory, const Text& temp_folder) {
-  const Text recorded_path = record_value(directory, record_key_install_dir);
-  uninstall_state().product_name = record_value(directory, record_key_product_name);
+  const UninstallRecordContents record = UninstallRecord(directory).read();
+  const Text& recorded_path = record.recorded_directory;
+  uninstall_state().product_name = record.product_name;
   const Text name = relaunch_copy_name(uninstall_state().product_name);
   const Bytes image = read_whole_file(program_file);
 
@@ -56,30 +40,27 @@ Text relaunch_from_temp_folder(const Text& program_file, const Text& directory, 
   });
 }
 
-void show_uninstall_page(const Text& install_directory) {
+void show_uninstall_page(InstallView& view, const Text& install_directory) {
   UninstallState& state = uninstall_state();
-  state.product_name = record_value(install_directory, record_key_product_name);
-  state.version = record_value(install_directory, record_key_version);
+  const UninstallRecordContents record = UninstallRecord(install_directory).read();
+  state.product_name = record.product_name;
+  state.version = record.version;
   const Text product = state.product_name + state.version;
-  write_unit_property(window_unit, window_caption_property, product + uninstall_caption_suffix);
-  write_unit_property(unit_named(info_label_name), label_caption_property,
-                      uninstall_info_start + product + uninstall_info_end);
-  write_unit_property(unit_named(shadow_window_name), shadow_background_property,
-                      read_registry_item_bytes(registry_local_machine,
-                                               uninstall_registry_key + state.product_name + "\\" + value_big_picture));
-  load_skin(install_directory);
-  write_unit_property(window_unit, window_visible_property, shown);
+  view.show_uninstall_page(product + uninstall_caption_suffix, uninstall_info_start + product + uninstall_info_end,
+                           read_registry_item_bytes(registry_local_machine,
+                                                    uninstall_key_path + state.product_name + "\\" + value_big_picture),
+                           install_directory);
 }
 
-void start_uninstall_mode() {
+void start_uninstall_mode(InstallView& view) {
   UninstallState& state = uninstall_state();
   state.arguments = command_line_arguments();
-  set_up_common_controls();
+  view.set_up_uninstall_controls();
   if (state.arguments.empty()) {
     const Text directory = program_directory();
     relaunch_from_temp_folder(directory + "\\" + program_file_name(), directory,
                               special_folder_path(special_folder_temp));
     exit_program();
   }
-  show_uninstall_page(uninstall_directory());
+  show_uninstall_page(view, uninstall_directory());
 }

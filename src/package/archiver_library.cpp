@@ -22,7 +22,8 @@ const Text owner_window_function = "SevenZipSetOwnerWindowEx";
 const Text run_function = "SevenZip";
 
 LibraryHandle load_embedded_copy(const Text& path) {
-  return load_verified_library(path, embedded_archiver_dll_begin, embedded_archiver_dll_size());
+  const Bytes& library = embedded_archiver_dll_bytes();
+  return library.empty() ? 0 : load_verified_library(path, library.data(), library.size());
 }
 
 ArchiverFunctions functions_of(LibraryHandle library) {
@@ -70,16 +71,18 @@ bool write_archiver_dll() {
   // Only as a new file in place of a plain old one: a link planted under the name is
   // neither written through nor loaded, and the binding then takes a private copy.
   const Text path = archiver_dll_path();
-  return remove_plain_file(path) && write_new_file(path, embedded_archiver_dll_bytes());
+  const Bytes& library = embedded_archiver_dll_bytes();
+  return !library.empty() && remove_plain_file(path) && write_new_file(path, library);
 }
 
 ArchiverBinding::ArchiverBinding() {
   if (const LibraryHandle library = shared_library()) {
     functions_ = functions_of(library);
-  } else if (!holds_our_own_bytes(archiver_dll_path())) {
+  } else if (!embedded_archiver_dll_bytes().empty() && !holds_our_own_bytes(archiver_dll_path())) {
     // The shared copy is foreign, a link or unreadable: never load it, use a private one
     // in a directory made fresh for it, which nothing else can have touched. (Our own
-    // bytes that would not load would not load from another name either.)
+    // bytes that would not load would not load from another name either, and a damaged
+    // embedded block has no bytes to load at all.)
     private_folder_ = make_fresh_directory(special_folder_path(special_folder_temp));
     if (!private_folder_.empty()) {
       const Text copy = private_folder_ + "\\" + archiver_dll_file_name;

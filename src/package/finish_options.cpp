@@ -1,5 +1,6 @@
 #include "package/finish_options.h"
 
+#include "package/data_ini_texts.h"
 #include "package/package_texts.h"
 #include "platform/text_values.h"
 

@@ -1,6 +1,6 @@
 #include "package/install_setting.h"
 
-#include "package/package_texts.h"
+#include "package/data_ini_texts.h"
 #include "package/setup_state.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"

@@ -1,15 +1,15 @@
 #include "package/install_settings_loader.h"
 
+#include "package/data_ini_texts.h"
 #include "package/finish_options.h"
-#include "package/install_controls.h"
 #include "package/install_directory_offer.h"
 #include "package/install_setting.h"
 #include "package/install_settings.h"
 #include "package/licence_text.h"
 #include "package/package_lists_loader.h"
-#include "package/package_texts.h"
 #include "package/run_command_list.h"
 #include "package/shortcut_records.h"
+#include "package/uninstall_key_texts.h"
 #include "platform/registry.h"
 #include "platform/text_values.h"
 
@@ -28,13 +28,12 @@ void load_install_settings() {
   pictures.install_picture = read_work_file(install_picture_file);
 
   const Text uninstall_string = read_registry_item_text(
-      registry_local_machine, product_uninstall_key_path + settings.product_name + "\\" + uninstall_string_value);
+      registry_local_machine, uninstall_key_path + settings.product_name + "\\" + uninstall_string_value);
   settings.auto_append_name = is_true_text(read_install_setting(key_auto_append_name));
   settings.install_path = offered_install_directory(uninstall_string, read_install_setting(key_install_path));
 
   pictures.window_icon = read_work_file(window_icon_file);
   settings.licence_text = licence_text_of(read_work_file(data_ini_file));
-  show_install_settings(settings);
 
   load_shortcut_records();
   load_finish_options();

@@ -1,6 +1,6 @@
 #pragma once
 // Fills InstallSettings, InterfacePictures and the package lists from the work
-// directory, and writes the directory field and the licence view. Install mode only.
+// directory. Install mode only.
 void load_install_settings();
 
 // Empties what load_install_settings fills: the exit routine, and tests between runs.

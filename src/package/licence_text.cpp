@@ -1,7 +1,7 @@
 #include "package/licence_text.h"
 
+#include "package/data_ini_texts.h"
 #include "package/named_section.h"
-#include "package/package_texts.h"
 
 Text licence_text_of(const Bytes& data_ini) {
   Bytes content;

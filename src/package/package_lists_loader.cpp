@@ -1,9 +1,9 @@
 #include "package/package_lists_loader.h"
 
+#include "package/data_ini_texts.h"
 #include "package/finish_options.h"
 #include "package/install_setting.h"
 #include "package/install_settings.h"
-#include "package/package_texts.h"
 #include "package/run_command_list.h"
 #include "package/shortcut_records.h"
 

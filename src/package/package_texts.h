@@ -1,101 +1,52 @@
 #pragma once
-// The package subsystem's own texts, as GBK bytes (the comment shows each one).
-#include "platform/bytes.h"
+// The package subsystem's own texts, as GBK bytes (the comment shows each one). data.ini's
+// are in data_ini_texts.h, the uninstall key's in uninstall_key_texts.h.
+#include "platform/text_constant.h"
 
-inline const Text config_field_start_marker = "VUQ-mark=\xc5\xe4\xd6\xc3\xb0\xfc" "A";  // VUQ-mark=配置包A
-inline const Text config_field_end_marker = "VUQ-mark=\xc5\xe4\xd6\xc3\xb0\xfc" "B";  // VUQ-mark=配置包B
-inline const Text config_resource_type = "\xe1\xb0\xd6\xdb\xb0\xb2\xd7\xb0\xb0\xfc\xc5\xe4\xd6\xc3";  // 岚舟安装包配置
-inline const Text package_mode_install = "vuq-1";  // vuq-1
-inline const Text package_mode_uninstall = "vuq-2";  // vuq-2
-inline const Text preview_argument = "test";  // test
-inline const Text option_direct_install = "-jp";  // -jp
-inline const Text option_background_install = "-hp";  // -hp
-inline const Text option_hide_finish_page = "-hideend";  // -hideend
-inline const Text install_mode_normal = "\xd5\xfd\xb3\xa3\xb0\xb2\xd7\xb0";  // 正常安装
-inline const Text install_mode_direct = "\xd6\xb1\xbd\xd3\xb0\xb2\xd7\xb0";  // 直接安装
-inline const Text install_mode_background = "\xba\xf3\xcc\xa8\xb0\xb2\xd7\xb0";  // 后台安装
-inline const Text config_archive_file_name = "data.7z";  // data.7z
-inline const Text archiver_dll_file_name = "7-zip32.dll";  // 7-zip32.dll
+// The configuration field's markers: the same stem, then A before it and B after it.
+SETUP_TEXT(config_field_marker_stem, "VUQ-mark=\xc5\xe4\xd6\xc3\xb0\xfc");  // VUQ-mark=配置包
+SETUP_TEXT(config_field_start_marker, config_field_marker_stem + "A");
+SETUP_TEXT(config_field_end_marker, config_field_marker_stem + "B");
+SETUP_TEXT(config_resource_type, "\xe1\xb0\xd6\xdb\xb0\xb2\xd7\xb0\xb0\xfc\xc5\xe4\xd6\xc3");  // 岚舟安装包配置
+// The program's own name: the window template's caption until the package names the
+// product, and the caption of the boxes told before there is a product.
+SETUP_TEXT(setup_program_caption, "\xb0\xb2\xd7\xb0\xb3\xcc\xd0\xf2");  // 安装程序
+SETUP_TEXT(package_mode_install, "vuq-1");  // vuq-1
+SETUP_TEXT(package_mode_uninstall, "vuq-2");  // vuq-2
+SETUP_TEXT(preview_argument, "test");  // test
+SETUP_TEXT(option_direct_install, "-jp");  // -jp
+SETUP_TEXT(option_background_install, "-hp");  // -hp
+SETUP_TEXT(option_hide_finish_page, "-hideend");  // -hideend
+SETUP_TEXT(install_mode_normal, "\xd5\xfd\xb3\xa3\xb0\xb2\xd7\xb0");  // 正常安装
+SETUP_TEXT(install_mode_direct, "\xd6\xb1\xbd\xd3\xb0\xb2\xd7\xb0");  // 直接安装
+SETUP_TEXT(install_mode_background, "\xba\xf3\xcc\xa8\xb0\xb2\xd7\xb0");  // 后台安装
+SETUP_TEXT(config_archive_file_name, "data.7z");  // data.7z
+SETUP_TEXT(archiver_dll_file_name, "7-zip32.dll");  // 7-zip32.dll
 
-// Settings files and their sections and keys.
-inline const Text install_settings_section = "\xc4\xab\xc0\xf9\xc8\xed\xbc\xfe\xb0\xb2\xd7\xb0\xc5\xe4\xd6\xc3";  // 墨砾软件安装配置
-inline const Text key_product_name = "\xc4\xab\xc0\xf9\xc8\xed\xbc\xfe\xc3\xfb\xb3\xc6";  // 墨砾软件名称
-inline const Text key_version = "\xc8\xed\xbc\xfe\xb0\xe6\xb1\xbe";  // 软件版本
-inline const Text key_company = "\xb9\xab\xcb\xbe\xc3\xfb\xb3\xc6";  // 公司名称
-inline const Text key_password_digest = "\xb0\xb2\xd7\xb0\xc3\xdc\xc2\xeb";  // 安装密码
-inline const Text key_main_program = "\xb0\xfc\xc4\xda\xb5\xc4\xb3\xcc\xd0\xf2\xc3\xfb";  // 包内的程序名
-inline const Text key_auto_append_name = "\xd7\xd4\xb6\xaf\xcc\xed\xbc\xd3\xc2\xb7\xbe\xb6";  // 自动添加路径
-inline const Text key_install_path = "\xb0\xb2\xd7\xb0\xce\xbb\xd6\xc3";  // 安装位置
-inline const Text key_install_mode = "\xb0\xb2\xd7\xb0\xc4\xa3\xca\xbd";  // 安装模式
-inline const Text key_finish_page = "\xb0\xb2\xd7\xb0\xba\xf3\xca\xc7\xb7\xf1\xcf\xd4\xca\xbe\xcd\xea\xb3\xc9\xbd\xe7\xc3\xe6";  // 安装后是否显示完成界面
-inline const Text key_default_shortcuts = "\xbb\xf9\xb1\xbe\xd7\xe9\xbc\xfe\xb9\xb4\xd1\xa1";  // 基本组件勾选
-inline const Text variable_value_key = "\xca\xfd\xbe\xdd";  // 数据
-inline const Text licence_section_name = "\xd7\xd4\xca\xf6\xce\xc4\xb1\xbe_\xbf\xaa\xca\xbc";  // 自述文本_开始
-inline const Text list_separator = "\xa3\xac";  // ，
-inline const Text shortcut_section = "\xd0\xc2\xbd\xa8\xbf\xec\xbd\xdd\xb7\xbd\xca\xbd\xb2\xce\xca\xfd";  // 新建快捷方式参数
-inline const Text key_entry_count = "\xd3\xfb\xd4\xcb\xd0\xd0\xb5\xc4\xb4\xce\xca\xfd";  // 欲运行的次数
-inline const Text key_shortcut_name = "\xb2\xce\xca\xfd\xbf\xec\xbd\xdd\xb7\xbd\xca\xbd\xc3\xfb";  // 参数快捷方式名
-inline const Text key_shortcut_file = "\xb2\xce\xca\xfd\xce\xc4\xbc\xfe\xc3\xfb";  // 参数文件名
-inline const Text key_shortcut_arguments = "\xb2\xce\xca\xfd\xc3\xfc\xc1\xee\xd0\xd0";  // 参数命令行
-inline const Text key_shortcut_locations = "\xb2\xce\xca\xfd\xc9\xfa\xb3\xc9\xce\xbb\xd6\xc3";  // 参数生成位置
-inline const Text key_shortcut_remove = "\xb2\xce\xca\xfd\xca\xc7\xb7\xf1\xd0\xb6\xd4\xd8";  // 参数是否卸载
-inline const Text finish_main_program_section = "\xcd\xea\xb3\xc9\xba\xf3\xd1\xa1\xcf\xee_\xd6\xf7\xd4\xcb\xd0\xd0\xb3\xcc\xd0\xf2";  // 完成后选项_主运行程序
-inline const Text finish_run_file_section = "\xcd\xea\xb3\xc9\xba\xf3\xd1\xa1\xcf\xee_\xd6\xb4\xd0\xd0\xb3\xcc\xd0\xf2";  // 完成后选项_执行程序
-inline const Text finish_web_section = "\xcd\xea\xb3\xc9\xba\xf3\xd1\xa1\xcf\xee_\xb7\xc3\xce\xca\xcd\xf8\xc2\xe7";  // 完成后选项_访问网络
-inline const Text key_finish_show = "\xcf\xd4\xca\xbe";  // 显示
-inline const Text key_finish_file = "\xce\xc4\xbc\xfe\xc2\xb7\xbe\xb6";  // 文件路径
-inline const Text key_finish_web_address = "\xcd\xf8\xd2\xb3\xb5\xd8\xd6\xb7";  // 网页地址
-inline const Text key_finish_title = "\xd1\xa1\xcf\xee\xb1\xea\xcc\xe2";  // 选项标题
-inline const Text finish_main_title_word = "\xd4\xcb\xd0\xd0 ";  // 运行 
-inline const Text install_location_placeholder = "%\xb0\xb2\xd7\xb0\xb0\xfc\xb0\xb2\xd7\xb0\xce\xbb\xd6\xc3%";  // %安装包安装位置%
-inline const Text after_extract_section = "\xbd\xe2\xd1\xb9\xba\xf3\xd4\xcb\xd0\xd0\xb5\xc4\xb2\xce\xca\xfd";  // 解压后运行的参数
-inline const Text uninstall_run_section = "\xd0\xb6\xd4\xd8\xca\xb1\xd4\xcb\xd0\xd0\xc3\xfc\xc1\xee";  // 卸载时运行命令
-inline const Text key_run_external = "\xca\xc7\xb7\xf1\xcd\xe2\xb2\xbf\xd4\xcb\xd0\xd0";  // 是否外部运行
-inline const Text key_run_command = "\xb2\xce\xca\xfd\xd4\xcb\xd0\xd0\xce\xc4\xbc\xfe\xc3\xfb";  // 参数运行文件名
-inline const Text key_run_hide_window = "\xca\xc7\xb7\xf1\xd2\xfe\xb2\xd8\xb4\xb0\xbf\xda";  // 是否隐藏窗口
-inline const Text key_run_wait = "\xca\xc7\xb7\xf1\xb5\xc8\xb4\xfd\xb7\xb5\xbb\xd8";  // 是否等待返回
-inline const Text small_picture_file = "\xbd\xe7\xc3\xe6\xd0\xa1\xcd\xbc\xc6\xac.jpg";  // 界面小图片.jpg
-inline const Text big_picture_file = "\xbd\xe7\xc3\xe6\xb4\xf3\xcd\xbc\xc6\xac.jpg";  // 界面大图片.jpg
-inline const Text uninstaller_icon_file = "\xd0\xb6\xd4\xd8\xb3\xcc\xd0\xf2\xcd\xbc\xb1\xea.ico";  // 卸载程序图标.ico
-inline const Text install_picture_file = "\xbd\xe7\xc3\xe6\xb0\xb2\xd7\xb0\xca\xb1\xcd\xbc\xcf\xf1.jpg";  // 界面安装时图像.jpg
-inline const Text data_ini_file = "data.ini";
-inline const Text variable_ini_file = "variable.ini";
-inline const Text registry_list_file = "VUQREG.db";
-inline const Text dll_parameters_file = "VUQDLL_s.ini";
-inline const Text window_icon_file = "setup.ico";
-inline const Text product_uninstall_key_path = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
-inline const Text uninstall_string_value = "UninstallString";
-inline const Text uninstaller_path_suffix = "\\uninst.exe";
+// The finish options' titles and targets.
+SETUP_TEXT(finish_main_title_word, "\xd4\xcb\xd0\xd0 ");  // 运行
+SETUP_TEXT(install_location_placeholder, "%\xb0\xb2\xd7\xb0\xb0\xfc\xb0\xb2\xd7\xb0\xce\xbb\xd6\xc3%");  // %安装包安装位置%
 
 // Built-in placeholders and where their values come from.
-inline const Text placeholder_product_name = "%ProductName%";
-inline const Text placeholder_version = "%Version%";
-inline const Text placeholder_company = "%CompanyName%";
-inline const Text placeholder_main_exe = "%MainExe%";
-inline const Text placeholder_program_files = "%ProgramFiles%";
-inline const Text placeholder_temp_dir = "%TempDir%";
-inline const Text placeholder_windows_dir = "%WindowsDir%";
-inline const Text placeholder_menu_dir = "%MenuDir%";
-inline const Text placeholder_install_path = "%InstallPath%";
-inline const Text placeholder_desktop = "%Desktop%";
-inline const Text placeholder_quick_launch = "%QuickLaunch%";
-inline const Text placeholder_user_profile = "%UserProfile%";
-inline const Text program_files_variable = "ProgramFiles";
-inline const Text user_profile_variable = "userprofile";
-inline const Text quick_launch_suffix = "\\AppData\\Roaming\\Microsoft\\Internet Explorer\\Quick Launch";
-// The window's units that the install set-up writes.
-inline const Text directory_field_unit = "\xb6\xfe_\xb1\xe0\xbc\xad\xbf\xf2_\xb0\xb2\xd7\xb0\xce\xbb\xd6\xc3";  // 二_编辑框_安装位置
-inline const Text licence_viewer_unit = "\xd0\xed\xbf\xc9_\xb1\xe0\xbc\xad\xbf\xf2" "EX1";  // 许可_编辑框EX1
-inline const Text licence_box_unit = "\xd2\xbb_\xd1\xa1\xd4\xf1\xbf\xf2_\xd0\xed\xbf\xc9\xd0\xad\xd2\xe9";  // 一_选择框_许可协议
-inline const Text licence_label_unit = "\xd2\xbb_\xb1\xea\xc7\xa9_\xd0\xed\xbf\xc9\xd0\xad\xd2\xe9";  // 一_标签_许可协议
-inline const Text background_unit = "\xb4\xb0\xbf\xda" "EX1";  // 窗口EX1
-inline const Text desktop_box_unit = "\xb6\xfe_\xd1\xa1\xd4\xf1\xbf\xf2_\xd7\xc0\xc3\xe6\xbf\xec\xbd\xdd\xb7\xbd\xca\xbd";  // 二_选择框_桌面快捷方式
-inline const Text start_menu_box_unit = "\xb6\xfe_\xd1\xa1\xd4\xf1\xbf\xf2_\xbf\xaa\xca\xbc\xb2\xcb\xb5\xa5";  // 二_选择框_开始菜单
-inline const Text quick_launch_box_unit = "\xb6\xfe_\xd1\xa1\xd4\xf1\xbf\xf2_\xbf\xec\xcb\xd9\xc6\xf4\xb6\xaf\xc0\xb8";  // 二_选择框_快速启动栏
+SETUP_TEXT(placeholder_product_name, "%ProductName%");
+SETUP_TEXT(placeholder_version, "%Version%");
+SETUP_TEXT(placeholder_company, "%CompanyName%");
+SETUP_TEXT(placeholder_main_exe, "%MainExe%");
+SETUP_TEXT(placeholder_program_files, "%ProgramFiles%");
+SETUP_TEXT(placeholder_temp_dir, "%TempDir%");
+SETUP_TEXT(placeholder_windows_dir, "%WindowsDir%");
+SETUP_TEXT(placeholder_menu_dir, "%MenuDir%");
+SETUP_TEXT(placeholder_install_path, "%InstallPath%");
+SETUP_TEXT(placeholder_desktop, "%Desktop%");
+SETUP_TEXT(placeholder_quick_launch, "%QuickLaunch%");
+SETUP_TEXT(placeholder_user_profile, "%UserProfile%");
+SETUP_TEXT(program_files_variable, "ProgramFiles");
+SETUP_TEXT(user_profile_variable, "userprofile");
+SETUP_TEXT(quick_launch_suffix, "\\AppData\\Roaming\\Microsoft\\Internet Explorer\\Quick Launch");
 
 // 安装程序无法继续：程序所在的文件夹或系统临时文件夹的路径中含有无法识别的字符。
 // 请把安装程序放到路径只含中文、英文字母和数字的文件夹中再运行；如仍出现此提示，请检查临时文件夹（TEMP、TMP 环境变量）的路径。
-inline const Text unusable_paths_message =
+SETUP_TEXT(unusable_paths_message,
     "\xb0\xb2\xd7\xb0\xb3\xcc\xd0\xf2\xce\xde\xb7\xa8\xbc\xcc\xd0\xf8\xa3\xba\xb3\xcc\xd0\xf2"
     "\xcb\xf9\xd4\xda\xb5\xc4\xce\xc4\xbc\xfe\xbc\xd0\xbb\xf2\xcf\xb5\xcd\xb3\xc1\xd9\xca\xb1"
     "\xce\xc4\xbc\xfe\xbc\xd0\xb5\xc4\xc2\xb7\xbe\xb6\xd6\xd0\xba\xac\xd3\xd0\xce\xde\xb7\xa8"
@@ -104,34 +55,33 @@ inline const Text unusable_paths_message =
     "\xa2\xce\xc4\xd7\xd6\xc4\xb8\xba\xcd\xca\xfd\xd7\xd6\xb5\xc4\xce\xc4\xbc\xfe\xbc\xd0\xd6"
     "\xd0\xd4\xd9\xd4\xcb\xd0\xd0\xa3\xbb\xc8\xe7\xc8\xd4\xb3\xf6\xcf\xd6\xb4\xcb\xcc\xe1\xca"
     "\xbe\xa3\xac\xc7\xeb\xbc\xec\xb2\xe9\xc1\xd9\xca\xb1\xce\xc4\xbc\xfe\xbc\xd0\xa3\xa8TEMP"
-    "\xa1\xa2TMP \xbb\xb7\xbe\xb3\xb1\xe4\xc1\xbf\xa3\xa9\xb5\xc4\xc2\xb7\xbe\xb6\xa1\xa3";
-// 安装程序
-inline const Text unusable_paths_caption = "\xb0\xb2\xd7\xb0\xb3\xcc\xd0\xf2";
+    "\xa1\xa2TMP \xbb\xb7\xbe\xb3\xb1\xe4\xc1\xbf\xa3\xa9\xb5\xc4\xc2\xb7\xbe\xb6\xa1\xa3");
+inline const Text& unusable_paths_caption = setup_program_caption;
 
 // What a failed archiver run meant, in the user's words; %s stands for the file or folder.
-inline const Text failure_disk_full = "\xb4\xc5\xc5\xcc\xbf\xd5\xbc\xe4\xb2\xbb\xd7\xe3\xa3\xac\xce\xde\xb7\xa8\xd0\xb4\xc8\xeb\xce\xc4\xbc\xfe\xa1\xb0%s\xa1\xb1";  // 磁盘空间不足，无法写入文件“%s”
-inline const Text failure_write_file = "\xce\xde\xb7\xa8\xd0\xb4\xc8\xeb\xce\xc4\xbc\xfe\xa1\xb0%s\xa1\xb1";  // 无法写入文件“%s”
-inline const Text failure_create_file = "\xce\xde\xb7\xa8\xb4\xb4\xbd\xa8\xce\xc4\xbc\xfe\xa1\xb0%s\xa1\xb1";  // 无法创建文件“%s”
-inline const Text failure_replace_file = "\xce\xde\xb7\xa8\xcc\xe6\xbb\xbb\xce\xc4\xbc\xfe\xa1\xb0%s\xa1\xb1\xa3\xac\xcb\xfc\xbf\xc9\xc4\xdc\xd5\xfd\xd4\xda\xb1\xbb\xca\xb9\xd3\xc3";  // 无法替换文件“%s”，它可能正在被使用
-inline const Text failure_folder_in_the_way = "\xce\xde\xb7\xa8\xd0\xb4\xc8\xeb\xce\xc4\xbc\xfe\xa1\xb0%s\xa1\xb1\xa3\xba\xd2\xd1\xd3\xd0\xcd\xac\xc3\xfb\xb5\xc4\xce\xc4\xbc\xfe\xbc\xd0";  // 无法写入文件“%s”：已有同名的文件夹
-inline const Text failure_create_folder = "\xce\xde\xb7\xa8\xb4\xb4\xbd\xa8\xce\xc4\xbc\xfe\xbc\xd0\xa1\xb0%s\xa1\xb1";  // 无法创建文件夹“%s”
-inline const Text failure_link_in_the_way = "\xb0\xb2\xd7\xb0\xc4\xbf\xc2\xbc\xd6\xd0\xb5\xc4\xa1\xb0\x25\x73\xa1\xb1\xca\xc7\xd2\xbb\xb8\xf6\xc1\xb4\xbd\xd3\xa3\xac\xc3\xbb\xd3\xd0\xd0\xb4\xc8\xeb\xc6\xe4\xd6\xd0";  // 安装目录中的“%s”是一个链接，没有写入其中
-inline const Text failure_file_in_the_way = "\xce\xde\xb7\xa8\xb4\xb4\xbd\xa8\xce\xc4\xbc\xfe\xbc\xd0\xa1\xb0\x25\x73\xa1\xb1\xa3\xba\xd2\xd1\xd3\xd0\xcd\xac\xc3\xfb\xb5\xc4\xce\xc4\xbc\xfe";  // 无法创建文件夹“%s”：已有同名的文件
-inline const Text failure_create_target = "\xce\xde\xb7\xa8\xb4\xb4\xbd\xa8\xb0\xb2\xd7\xb0\xc4\xbf\xc2\xbc\xa1\xb0%s\xa1\xb1";  // 无法创建安装目录“%s”
-inline const Text failure_read_package = "\xce\xde\xb7\xa8\xb6\xc1\xc8\xa1\xb0\xb2\xd7\xb0\xce\xc4\xbc\xfe";  // 无法读取安装文件
-inline const Text failure_other_io = "\xce\xde\xb7\xa8\xd0\xb4\xc8\xeb\xb0\xb2\xd7\xb0\xc4\xbf\xc2\xbc";  // 无法写入安装目录
-inline const Text failure_damaged = "\xb0\xb2\xd7\xb0\xce\xc4\xbc\xfe\xd2\xd1\xcb\xf0\xbb\xb5";  // 安装文件已损坏
-inline const Text failure_unsupported = "\xb0\xb2\xd7\xb0\xce\xc4\xbc\xfe\xca\xb9\xd3\xc3\xc1\xcb\xb2\xbb\xd6\xa7\xb3\xd6\xb5\xc4\xd1\xb9\xcb\xf5\xb7\xbd\xca\xbd";  // 安装文件使用了不支持的压缩方式
-inline const Text failure_wrong_password = "\xb0\xb2\xd7\xb0\xce\xc4\xbc\xfe\xb5\xc4\xc3\xdc\xc2\xeb\xb2\xbb\xd5\xfd\xc8\xb7";  // 安装文件的密码不正确
-inline const Text failure_unsafe_names = "\xb0\xb2\xd7\xb0\xce\xc4\xbc\xfe\xd6\xd0\xd3\xd0\xc2\xb7\xbe\xb6\xb2\xbb\xb0\xb2\xc8\xab\xb5\xc4\xce\xc4\xbc\xfe\xa3\xac\xd5\xe2\xd0\xa9\xce\xc4\xbc\xfe\xc3\xbb\xd3\xd0\xb0\xb2\xd7\xb0";  // 安装文件中有路径不安全的文件，这些文件没有安装
-inline const Text failure_cancelled = "\xb0\xb2\xd7\xb0\xd2\xd1\xb1\xbb\xc8\xa1\xcf\xfb";  // 安装已被取消
-inline const Text failure_out_of_memory = "\xc4\xda\xb4\xe6\xb2\xbb\xd7\xe3";  // 内存不足
-inline const Text failure_internal = "\xb0\xb2\xd7\xb0\xb3\xcc\xd0\xf2\xc4\xda\xb2\xbf\xb4\xed\xce\xf3";  // 安装程序内部错误
-inline const Text failure_detail_open = "\xa3\xa8";  // （
-inline const Text failure_detail_close = "\xa3\xa9";  // ）
+SETUP_TEXT(failure_disk_full, "\xb4\xc5\xc5\xcc\xbf\xd5\xbc\xe4\xb2\xbb\xd7\xe3\xa3\xac\xce\xde\xb7\xa8\xd0\xb4\xc8\xeb\xce\xc4\xbc\xfe\xa1\xb0%s\xa1\xb1");  // 磁盘空间不足，无法写入文件“%s”
+SETUP_TEXT(failure_write_file, "\xce\xde\xb7\xa8\xd0\xb4\xc8\xeb\xce\xc4\xbc\xfe\xa1\xb0%s\xa1\xb1");  // 无法写入文件“%s”
+SETUP_TEXT(failure_create_file, "\xce\xde\xb7\xa8\xb4\xb4\xbd\xa8\xce\xc4\xbc\xfe\xa1\xb0%s\xa1\xb1");  // 无法创建文件“%s”
+SETUP_TEXT(failure_replace_file, "\xce\xde\xb7\xa8\xcc\xe6\xbb\xbb\xce\xc4\xbc\xfe\xa1\xb0%s\xa1\xb1\xa3\xac\xcb\xfc\xbf\xc9\xc4\xdc\xd5\xfd\xd4\xda\xb1\xbb\xca\xb9\xd3\xc3");  // 无法替换文件“%s”，它可能正在被使用
+SETUP_TEXT(failure_folder_in_the_way, "\xce\xde\xb7\xa8\xd0\xb4\xc8\xeb\xce\xc4\xbc\xfe\xa1\xb0%s\xa1\xb1\xa3\xba\xd2\xd1\xd3\xd0\xcd\xac\xc3\xfb\xb5\xc4\xce\xc4\xbc\xfe\xbc\xd0");  // 无法写入文件“%s”：已有同名的文件夹
+SETUP_TEXT(failure_create_folder, "\xce\xde\xb7\xa8\xb4\xb4\xbd\xa8\xce\xc4\xbc\xfe\xbc\xd0\xa1\xb0%s\xa1\xb1");  // 无法创建文件夹“%s”
+SETUP_TEXT(failure_link_in_the_way, "\xb0\xb2\xd7\xb0\xc4\xbf\xc2\xbc\xd6\xd0\xb5\xc4\xa1\xb0\x25\x73\xa1\xb1\xca\xc7\xd2\xbb\xb8\xf6\xc1\xb4\xbd\xd3\xa3\xac\xc3\xbb\xd3\xd0\xd0\xb4\xc8\xeb\xc6\xe4\xd6\xd0");  // 安装目录中的“%s”是一个链接，没有写入其中
+SETUP_TEXT(failure_file_in_the_way, "\xce\xde\xb7\xa8\xb4\xb4\xbd\xa8\xce\xc4\xbc\xfe\xbc\xd0\xa1\xb0\x25\x73\xa1\xb1\xa3\xba\xd2\xd1\xd3\xd0\xcd\xac\xc3\xfb\xb5\xc4\xce\xc4\xbc\xfe");  // 无法创建文件夹“%s”：已有同名的文件
+SETUP_TEXT(failure_create_target, "\xce\xde\xb7\xa8\xb4\xb4\xbd\xa8\xb0\xb2\xd7\xb0\xc4\xbf\xc2\xbc\xa1\xb0%s\xa1\xb1");  // 无法创建安装目录“%s”
+SETUP_TEXT(failure_read_package, "\xce\xde\xb7\xa8\xb6\xc1\xc8\xa1\xb0\xb2\xd7\xb0\xce\xc4\xbc\xfe");  // 无法读取安装文件
+SETUP_TEXT(failure_other_io, "\xce\xde\xb7\xa8\xd0\xb4\xc8\xeb\xb0\xb2\xd7\xb0\xc4\xbf\xc2\xbc");  // 无法写入安装目录
+SETUP_TEXT(failure_damaged, "\xb0\xb2\xd7\xb0\xce\xc4\xbc\xfe\xd2\xd1\xcb\xf0\xbb\xb5");  // 安装文件已损坏
+SETUP_TEXT(failure_unsupported, "\xb0\xb2\xd7\xb0\xce\xc4\xbc\xfe\xca\xb9\xd3\xc3\xc1\xcb\xb2\xbb\xd6\xa7\xb3\xd6\xb5\xc4\xd1\xb9\xcb\xf5\xb7\xbd\xca\xbd");  // 安装文件使用了不支持的压缩方式
+SETUP_TEXT(failure_wrong_password, "\xb0\xb2\xd7\xb0\xce\xc4\xbc\xfe\xb5\xc4\xc3\xdc\xc2\xeb\xb2\xbb\xd5\xfd\xc8\xb7");  // 安装文件的密码不正确
+SETUP_TEXT(failure_unsafe_names, "\xb0\xb2\xd7\xb0\xce\xc4\xbc\xfe\xd6\xd0\xd3\xd0\xc2\xb7\xbe\xb6\xb2\xbb\xb0\xb2\xc8\xab\xb5\xc4\xce\xc4\xbc\xfe\xa3\xac\xd5\xe2\xd0\xa9\xce\xc4\xbc\xfe\xc3\xbb\xd3\xd0\xb0\xb2\xd7\xb0");  // 安装文件中有路径不安全的文件，这些文件没有安装
+SETUP_TEXT(failure_cancelled, "\xb0\xb2\xd7\xb0\xd2\xd1\xb1\xbb\xc8\xa1\xcf\xfb");  // 安装已被取消
+SETUP_TEXT(failure_out_of_memory, "\xc4\xda\xb4\xe6\xb2\xbb\xd7\xe3");  // 内存不足
+SETUP_TEXT(failure_internal, "\xb0\xb2\xd7\xb0\xb3\xcc\xd0\xf2\xc4\xda\xb2\xbf\xb4\xed\xce\xf3");  // 安装程序内部错误
+SETUP_TEXT(failure_detail_open, "\xa3\xa8");  // （
+SETUP_TEXT(failure_detail_close, "\xa3\xa9");  // ）
 // The window runtime's fault when a library or one of its functions cannot be bound: the
 // library's file, then the function.
-inline const Text library_binding_caption = "\xb0\xb2\xd7\xb0\xb3\xcc\xd0\xf2";  // 安装程序
-inline const Text library_binding_message = "\xce\xde\xb7\xa8\xd5\xd2\xb5\xbd\xd6\xb8\xb6\xa8" "DLL\xbf\xe2\xce\xc4\xbc\xfe\xa1\xb0%s\xa1\xb1\xd6\xd0\xb5\xc4\xca\xe4\xb3\xf6\xc3\xfc\xc1\xee\xa1\xb0%s\xa1\xb1";  // 无法找到指定DLL库文件“%s”中的输出命令“%s”
+inline const Text& library_binding_caption = setup_program_caption;
+SETUP_TEXT(library_binding_message, "\xce\xde\xb7\xa8\xd5\xd2\xb5\xbd\xd6\xb8\xb6\xa8" "DLL\xbf\xe2\xce\xc4\xbc\xfe\xa1\xb0%s\xa1\xb1\xd6\xd0\xb5\xc4\xca\xe4\xb3\xf6\xc3\xfc\xc1\xee\xa1\xb0%s\xa1\xb1");  // 无法找到指定DLL库文件“%s”中的输出命令“%s”
 
 constexpr int config_resource_id = 100;

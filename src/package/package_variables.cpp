@@ -1,5 +1,6 @@
 #include "package/package_variables.h"
 
+#include "package/data_ini_texts.h"
 #include "package/install_setting.h"
 #include "package/package_texts.h"
 #include "package/placeholders.h"

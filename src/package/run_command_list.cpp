@@ -1,6 +1,6 @@
 #include "package/run_command_list.h"
 
-#include "package/package_texts.h"
+#include "package/data_ini_texts.h"
 #include "platform/text_values.h"
 
 void read_run_command_list(const SettingReader& read_setting, const Text& section, RunCommandList& list) {

@@ -1,6 +1,6 @@
 #include "package/shortcut_records.h"
 
-#include "package/package_texts.h"
+#include "package/data_ini_texts.h"
 #include "package/path_checks.h"
 #include "platform/text_values.h"
 

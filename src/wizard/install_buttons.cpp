@@ -5,22 +5,17 @@
 #include "wizard/finish_page.h"
 #include "wizard/wizard_texts.h"
 
-namespace {
-
-UnitHandler plain(void (*handler)()) {
-  return [handler] {
-    handler();
+void bind_install_buttons(InstallView& view) {
+  UnitModel& model = unit_model();
+  // 二_按钮_立即安装 runs the same routine as page 1's install button.
+  const UnitHandler install = [&view] {
+    handle_install_now_click(view);
     return true;
   };
-}
-
-}  // namespace
-
-void handle_page2_install_click() { handle_install_now_click(); }
-
-void bind_install_buttons() {
-  UnitModel& model = unit_model();
-  model.bind(model.unit_named(install_button_name), UnitEvent::click, plain(handle_install_now_click));
-  model.bind(model.unit_named(page2_install_button_name), UnitEvent::click, plain(handle_page2_install_click));
-  model.bind(model.unit_named(finish_button_name), UnitEvent::click, plain(handle_finish_click));
+  model.bind(model.unit_named(install_button_name), UnitEvent::click, install);
+  model.bind(model.unit_named(page2_install_button_name), UnitEvent::click, install);
+  model.bind(model.unit_named(finish_button_name), UnitEvent::click, [] {
+    handle_finish_click();
+    return true;
+  });
 }

@@ -1,8 +1,9 @@
 // Where the skin bytes come from: the work directory at install time, the uninstall
 // key of the product named in uninst.ini at uninstall time.
+#include "engine/uninstall_record_file.h"
 #include "package/setup_state.h"
+#include "package/uninstall_key_texts.h"
 #include "platform/files.h"
-#include "platform/ini_file.h"
 #include "platform/registry.h"
 #include "wizard/skins.h"
 #include "wizard/wizard_texts.h"
@@ -12,9 +13,8 @@ void load_skin(const Text& install_directory) {
   if (install_directory.empty()) {
     skin_bytes = read_whole_file(setup_state().work_dir + skin_file_name);
   } else {
-    const Text product_name =
-        read_ini_value(install_directory + "\\" + uninstall_record_name, uninstall_record_section, uninstall_product_key);
-    skin_bytes = read_registry_item_bytes(registry_local_machine, uninstall_key_path + product_name + "\\" + skin_registry_value);
+    const Text product_name = UninstallRecord(install_directory).read().product_name;
+    skin_bytes = read_registry_item_bytes(registry_local_machine, uninstall_key_path + product_name + "\\" + value_skin);
   }
   apply_skin_bytes(skin_bytes);
 }

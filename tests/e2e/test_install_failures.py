@@ -3,32 +3,24 @@ error box and its finish page says that the installation failed, and a backgroun
 ends with a non-zero exit code. The uninstall record and uninst.exe are still written, so
 the uninstaller can remove what there is."""
 
-import subprocess
 import time
 
 import pytest
 
 from conftest import EXIT, SAMPLE_PRODUCT, gbk
+from e2e_helpers.package_files import damaged_payload
 
 INSTALL_BUTTON = (200, 330)     # 一_按钮_立即安装
 FINISH_BUTTON = (474, 396)      # 四_按钮_完成安装
 INSTALL_DIR = "C:\\Program Files\\" + SAMPLE_PRODUCT
 INSTALL_FAILED = EXIT["extraction_failed"]
 STEP_WAIT_S = 0.8
-# Inside the first packed stream, which starts behind the 32-byte signature header.
-DAMAGED_OFFSET = 64
 
 
 @pytest.fixture
 def damaged_package(make_package, sample_folders, tmp_path):
     config, payload = sample_folders
-    (payload / "big.txt").write_bytes(b"".join(b"line %06d of the payload\r\n" % n for n in range(20000)))
-    archive = tmp_path / "damaged.7z"
-    subprocess.run(["7zz", "a", "-t7z", "-bso0", "-bsp0", str(archive), "."], cwd=payload, check=True)
-    data = bytearray(archive.read_bytes())
-    for i in range(DAMAGED_OFFSET, DAMAGED_OFFSET + 16):
-        data[i] ^= 0xFF
-    archive.write_bytes(bytes(data))
+    archive = damaged_payload(payload, tmp_path / "damaged.7z")
     return make_package("damaged", config=config, payload=archive)
 
 

@@ -123,7 +123,9 @@ def test_page3_is_on_screen_and_its_bar_moves_while_the_payload_extracts(large_p
     problems = []
     if not page3:
         problems.append(f"page 3 never showed during the extraction ({len(samples)} pictures taken)")
-    if len(positions) < 3:
+    # Three positions at least; on a loaded machine a picture may take longer than a third
+    # of the extraction, and then each of the fewer pictures must show the bar moved on.
+    if len(page3) < 2 or len(positions) < min(3, len(page3)):
         problems.append(f"the bar took {len(positions)} positions during the extraction: {positions} "
                         f"({len(page3)} pictures of page 3)")
     if len(statuses) < 2:

@@ -2,7 +2,6 @@
 product's words, naming the file or folder that failed (the archiver's English text only
 in brackets behind, where it says more). Read from Wine's message-box trace."""
 
-import subprocess
 import time
 
 import pytest
@@ -10,6 +9,7 @@ import pytest
 from conftest import (EXIT, MESSAGE_BOX_TRACE, SAMPLE_DATA_INI, SAMPLE_PRODUCT, install_password_digest,
                       message_box_texts, write_gbk_ini)
 from test_install_password import answer_prompt
+from e2e_helpers.package_files import damaged_payload
 
 INSTALL_DIR = "C:\\Program Files\\" + SAMPLE_PRODUCT
 INSTALL_BUTTON = (200, 330)     # 一_按钮_立即安装
@@ -18,21 +18,6 @@ BOX_WAIT_S = 30.0
 STEP_WAIT_S = 0.8
 LEAD = "解压安装文件失败，安装没有完成："
 BLOCKING_FILE = "C:\\占用"
-# Inside the first packed stream, which starts behind the 32-byte signature header.
-DAMAGED_OFFSET = 64
-
-
-def damage(payload, tmp_path):
-    (payload / "big.txt").write_bytes(b"".join(b"line %06d of the payload\r\n" % n for n in range(20000)))
-    archive = tmp_path / "damaged.7z"
-    subprocess.run(["7zz", "a", "-t7z", "-bso0", "-bsp0", str(archive), "."], cwd=payload, check=True)
-    data = bytearray(archive.read_bytes())
-    for i in range(DAMAGED_OFFSET, DAMAGED_OFFSET + 16):
-        data[i] ^= 0xFF
-    archive.write_bytes(bytes(data))
-    return archive
-
-
 def close_box(setup, box):
     """Clicks the box's one button, centred near its bottom edge; a first click may only activate it."""
     geometry = dict(line.split("=", 1) for line in
@@ -62,7 +47,7 @@ def test_a_failed_install_says_what_failed_in_chinese(case, kind, answer, expect
     data_ini = SAMPLE_DATA_INI
     password = None
     if kind == "damaged":
-        payload = damage(payload, tmp_path)
+        payload = damaged_payload(payload, tmp_path / "damaged.7z")
     elif kind == "blocked_target":
         wine_prefix.unix_path(BLOCKING_FILE).write_bytes(b"a file, not a folder")
         data_ini = data_ini.replace(f"安装位置={INSTALL_DIR}", f"安装位置={BLOCKING_FILE}\\{SAMPLE_PRODUCT}")

@@ -7,14 +7,12 @@ import time
 
 import pytest
 
-from conftest import EXIT, SAMPLE_DATA_INI, SAMPLE_PAYLOAD_TEXT, SAMPLE_PRODUCT, gbk, near, pixel, window_origin, \
-    write_gbk_ini
+from conftest import EXIT, SAMPLE_DATA_INI, SAMPLE_PAYLOAD_TEXT, SAMPLE_PRODUCT, gbk, write_gbk_ini
+from e2e_helpers.finish_page import finish_page_first_problems
 from e2e_helpers.settings import BUILD, TIME_SCALE
 
 INSTALL_DIR = "C:\\Program Files\\" + SAMPLE_PRODUCT
 INSTALL_BUTTON = (200, 330)     # 一_按钮_立即安装, window-relative
-FINISH_BUTTON = (474, 396)      # 四_按钮_完成安装
-PLAIN_BUTTON = (30, 136, 229)   # the unskinned button
 PAINT_WAIT_S = 1.0
 INSTALL_WAIT_S = 30.0 * TIME_SCALE
 # The registry editor's imports are waited for this long at most (src/engine/install_routine.cpp).
@@ -62,14 +60,7 @@ def test_direct_install_from_data_ini_shows_the_finish_page_first(package_with, 
     problems = installed_problems(wine_prefix)  # before the window showed
     time.sleep(PAINT_WAIT_S)
     shot = setup.screenshot()
-    left, top = window_origin(setup.display, window)
-    colour = pixel(shot, left + FINISH_BUTTON[0], top + FINISH_BUTTON[1])
-    if not near(colour, PLAIN_BUTTON):
-        problems.append(f"the first page seen is not page 4: pixel {colour} at the finish button ({shot.name})")
-    setup.click(*FINISH_BUTTON)
-    code = setup.wait_end(10)
-    if code != EXIT["success"]:
-        problems.append(f"the finish button ended the program with {code}, expected {EXIT['success']}")
+    problems += finish_page_first_problems(setup, window, shot)
     setup.finish()
     assert not problems, "; ".join(problems)
 

@@ -6,13 +6,11 @@ import time
 
 import pytest
 
-from conftest import (SAMPLE_DATA_INI, SAMPLE_PRODUCT, gbk, near, pixel, read_shell_link, read_uninst_ini,
-                      window_origin, write_gbk_ini)
+from conftest import SAMPLE_DATA_INI, SAMPLE_PRODUCT, gbk, read_shell_link, read_uninst_ini, write_gbk_ini
+from e2e_helpers.finish_page import finish_page_first_problems
 
 INSTALL_DIR = "C:\\Program Files\\" + SAMPLE_PRODUCT
 FILE_LIST_SECTION = gbk("卸载路径")
-FINISH_BUTTON = (474, 396)      # 四_按钮_完成安装, window-relative
-PLAIN_BUTTON = (30, 136, 229)   # the unskinned button
 PAINT_WAIT_S = 1.0
 
 # Desktop and start menu chosen, quick launch not; a record whose target is missing.
@@ -142,13 +140,6 @@ def test_direct_install_shows_the_finish_page_first(sample_folders, make_package
     installed = wine_prefix.unix_path(INSTALL_DIR) / "hello.txt"
     if not installed.is_file() or installed.read_bytes() != (payload / "hello.txt").read_bytes():
         problems.append("hello.txt not installed before the window showed")
-    left, top = window_origin(setup.display, window)
-    colour = pixel(shot, left + FINISH_BUTTON[0], top + FINISH_BUTTON[1])
-    if not near(colour, PLAIN_BUTTON):
-        problems.append(f"the first page seen is not page 4: pixel {colour} at the finish button ({shot.name})")
-    setup.click(*FINISH_BUTTON)
-    code = setup.wait_end(10)
-    if code != 0:
-        problems.append(f"the finish button ended the program with {code}, expected 0")
+    problems += finish_page_first_problems(setup, window, shot)
     setup.finish()
     assert not problems, "; ".join(problems)

@@ -2,6 +2,10 @@
 # Short runs of every fuzz target over its seed corpus: catches crashes on known inputs.
 # The targets run side by side, as many at once as there are cores (SETUP_FUZZ_JOBS), the
 # slowest first; each report is printed whole once its target ended, in the targets' order.
+# Every seed always runs; the mutations after them stop at 20,000 runs or after
+# SETUP_FUZZ_SECONDS (90) of a target's time, whichever comes first: on a small machine
+# whose page faults are dear (each differential run maps megabytes afresh) 20,000 runs
+# of the LZMA targets took over 20 minutes.
 set -u
 build=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -19,7 +23,7 @@ run_target() {  # target path, report folder
   corpus=$(mktemp -d)
   seeds="$here/corpus/${name#fuzz_}"
   [ -d "$seeds" ] && cp -r "$seeds/." "$corpus/"
-  if "$t" -runs=20000 -max_len=65536 "$corpus" >"$2/$name.log" 2>&1; then
+  if "$t" -runs=20000 -max_total_time="${SETUP_FUZZ_SECONDS:-90}" -max_len=65536 "$corpus" >"$2/$name.log" 2>&1; then
     echo "$name: $(grep -E 'Done [0-9]+ runs' "$2/$name.log" | tail -n 1)" >"$2/$name.report"
   else
     { echo "$name: FAILED"; tail -n 30 "$2/$name.log"; } >"$2/$name.report"

@@ -3,7 +3,6 @@
 #include <windows.h>
 #include <sddl.h>
 
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -19,8 +18,10 @@ std::wstring lock_name(const wchar_t* name_space, const Text& product_name) {
     const auto byte = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     hash = (hash ^ byte) * fnv_prime;
   }
-  wchar_t digits[17] = {};
-  swprintf(digits, 17, L"%016llx", static_cast<unsigned long long>(hash));
+  // Sixteen lower-case hex digits, spelt here rather than by the wide printf (11 KB).
+  std::wstring digits(16, L'0');
+  for (auto digit = digits.rbegin(); digit != digits.rend(); ++digit, hash >>= 4)
+    *digit = L"0123456789abcdef"[hash & 0xF];
   return std::wstring(name_space) + L"LanzhouSetupProduct-" + digits;
 }
 

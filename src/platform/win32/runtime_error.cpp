@@ -26,7 +26,10 @@ bool write_to_standard_error(const std::wstring& message) {
 }  // namespace
 
 void fatal_runtime_error(int error_number) {
-  const std::wstring message = L"运行时错误 " + std::to_wstring(error_number);
+  // Widened from std::to_string: std::to_wstring formats through the C99 wide printf,
+  // 11 KB that nothing else in the program needs.
+  const std::string number = std::to_string(error_number);
+  const std::wstring message = L"运行时错误 " + std::wstring(number.begin(), number.end());
   if (!write_to_standard_error(message))
     MessageBoxW(nullptr, message.c_str(), L"运行时错误", MB_OK | MB_ICONERROR | MB_TASKMODAL);
   ExitProcess(exit_internal_fault);

@@ -4,7 +4,6 @@
 #include <shlobj.h>
 
 #include <cstdint>
-#include <cwchar>
 #include <string>
 
 #include "platform/win32/gbk_conversion.h"
@@ -63,9 +62,15 @@ std::uint32_t name_seed() {
 }
 
 std::wstring hex_name(std::uint32_t value) {
-  wchar_t digits[16] = {};
-  swprintf(digits, 16, L"%X.tmp", value & 0xFFFFFu);
-  return digits;
+  // Upper-case hex digits without leading zeros, as GetTempFileName spells its names,
+  // spelt here rather than by the wide printf (11 KB).
+  value &= 0xFFFFFu;
+  std::wstring digits;
+  do {
+    digits.insert(digits.begin(), L"0123456789ABCDEF"[value & 0xF]);
+    value >>= 4;
+  } while (value != 0);
+  return digits + L".tmp";
 }
 
 // A folder the system gives must be spelt in GBK, in its short form if need be.

@@ -77,11 +77,16 @@ rm -rf "$rootfs"
 packed=$(date +%s)
 
 echo "vm image: first boot, preparing the Wine prefixes"
+# That boot is bound by emulation, and Wine inside waits for its own boot only so long:
+# at the low priority ./run starts the image build with (beside the compilers), a small
+# host would starve it. The downloads and unpacking above stay low.
+renice -n 0 -p $$ >/dev/null 2>&1 || true
+ionice -c 2 -n 4 -p $$ >/dev/null 2>&1 || true
 job=$partial/job
 mkdir -p "$job"
 install -m 755 "$here/prepare_prefixes.sh" "$job/job.sh"
 mke2fs -q -t ext4 -d "$job" "$partial/job.img" 64M >/dev/null
-"$here/boot_vm.sh" "$partial" "$partial/job.img" "$partial/first-boot.console" 2400 || true
+"$here/boot_vm.sh" "$partial" "$partial/job.img" "$partial/first-boot.console" 3600 || true
 rc=$(debugfs -R "cat /results/job.rc" "$partial/job.img" 2>/dev/null | tr -d '[:space:]')
 debugfs -R "cat /results/job.log" "$partial/job.img" >"$partial/first-boot.log" 2>/dev/null || true
 if [ "$rc" != 0 ]; then

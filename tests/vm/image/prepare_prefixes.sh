@@ -16,10 +16,31 @@ import_reg() {  # prefix, file
   WINEPREFIX=$1 timeout 120 wineserver -w
 }
 
+# The first program of a new prefix waits for wineboot at most five minutes, then goes on
+# without kernel32.dll and fails; wineboot itself goes on making the prefix, and
+# wineserver -w waits for it. On a busy two-core host, while this image is built beside
+# the compilers, the emulated boot takes longer than that wait: the prefix counts once
+# its 32-bit side can run a program, and a prefix that never gets there is made again.
+boot_prefix() {  # prefix
+  attempt=1
+  while [ $attempt -le 3 ]; do
+    WINEPREFIX=$1 timeout 1800 "$wine64" wineboot --init || echo "wineboot (try $attempt) ended with $?"
+    WINEPREFIX=$1 timeout 1800 wineserver -w || true
+    if [ -f "$1/drive_c/windows/syswow64/kernel32.dll" ] && [ -f "$1/system.reg" ] &&
+       WINEPREFIX=$1 timeout 600 /usr/lib/wine/wine cmd /c echo wine32-ok 2>/dev/null | grep -q wine32-ok; then
+      WINEPREFIX=$1 timeout 300 wineserver -w || true
+      return 0
+    fi
+    WINEPREFIX=$1 wineserver -k 2>/dev/null || true
+    rm -rf "$1"
+    attempt=$((attempt + 1))
+  done
+  return 1
+}
+
 mkdir -p /opt/lanzhou
 started=$(date +%s)
-WINEPREFIX=$base timeout 1200 "$wine64" wineboot --init
-WINEPREFIX=$base timeout 300 wineserver -w
+boot_prefix "$base"
 echo "wineboot: $(( $(date +%s) - started )) s"
 
 cat >/tmp/fonts.reg <<'REG'

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/command_lists.h"
+#include "engine/install_run.h"
 #include "engine_test_support.h"
 #include "package/install_settings.h"
 #include "package/run_command_list.h"
@@ -63,7 +64,7 @@ TEST_F(CommandListsTest, EntriesRunInOrderThenTheUninstallListIsRecorded) {
   add(uninstall_commands(), yes, "C:\\x.exe /u", true, false);
   add(uninstall_commands(), "", "clean.bat", false, true);
 
-  run_after_extract_commands();
+  run_after_extract_commands(install_run());
 
   const auto runs = read_probe_runs(report, 3, 0);  // the waited-for entries have all ended
   ASSERT_EQ(runs.size(), 3u);
@@ -81,7 +82,7 @@ TEST_F(CommandListsTest, EntriesRunInOrderThenTheUninstallListIsRecorded) {
 }
 
 TEST_F(CommandListsTest, EmptyListsRecordOnlyTheCount) {
-  run_after_extract_commands();
+  run_after_extract_commands(install_run());
   const Bytes written = read_whole_file(record);
   EXPECT_EQ(Text(written.begin(), written.end()),
             g("[墨砾软件卸载配置]\r\n软件名称=产品\r\n[卸载时运行命令]\r\n欲运行的次数=0\r\n"));

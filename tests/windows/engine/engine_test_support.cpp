@@ -1,5 +1,8 @@
 #include "engine_test_support.h"
 
+#include "engine/install_run.h"
+#include "wizard/window_view.h"
+
 #include <windows.h>
 
 #include "platform/files.h"
@@ -108,3 +111,10 @@ Bytes utf16_reg_file(const std::wstring& body) {
 
 std::wstring to_wide(const Text& gbk) { return gbk_to_wide(gbk); }
 Text utf8_to_gbk_text(const std::string& utf8) { return utf8_to_gbk_bytes(utf8); }
+
+InstallView& window_view() {
+  static WindowView view;
+  return view;
+}
+
+InstallRun install_run() { return InstallRun{window_view(), install_settings(), setup_state(), install_outcome()}; }

@@ -6,6 +6,16 @@
 
 #include "platform/bytes.h"
 
+class InstallView;
+struct InstallRun;
+
+// The wizard's view of the window model, as setup.exe hands it to the engine.
+InstallView& window_view();
+
+// An install run over that view and the process-wide settings, state and outcome, as
+// the install button's handler builds it.
+InstallRun install_run();
+
 // One start of the probe: its command line and current directory, GBK.
 struct ProbeRun {
   Text command_line;

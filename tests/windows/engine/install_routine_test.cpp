@@ -9,14 +9,13 @@
 
 #include "engine/extract_progress.h"
 #include "engine/install_outcome.h"
-#include "engine/install_picture.h"
 #include "engine/install_routine.h"
 #include "engine_test_support.h"
 #include "package/finish_options.h"
 #include "package/install_settings.h"
 #include "package/named_section.h"
 #include "package/setup_state.h"
-#include "package/startup.h"
+#include "package/setup_mode.h"
 #include "platform/files.h"
 #include "platform/product_lock.h"
 #include "platform/ui/property_numbers.h"
@@ -25,6 +24,7 @@
 #include "test_files.h"
 #include "wizard/finish_page.h"
 #include "wizard/install_buttons.h"
+#include "wizard/install_picture.h"
 #include "wizard/window_template.h"
 #include "wizard/wizard_pages.h"
 #include "wizard/wizard_texts.h"
@@ -40,7 +40,7 @@ class InstallRoutineTest : public ScratchFolder {
   void SetUp() override {
     ScratchFolder::SetUp();
     build_window_template();
-    bind_install_buttons();
+    bind_install_buttons(window_view());
     init_wizard_ui();
     install_settings() = InstallSettings{};
     install_settings().product_name = g("岚舟安装产品");
@@ -163,7 +163,7 @@ TEST_F(InstallRoutineTest, ABackgroundInstallRefusesAnEmptyDirectoryWithoutABox)
   setup_state().install_mode = g("后台安装");
   set_licence(true);
   set_field("");
-  handle_install_now_click();
+  handle_install_now_click(window_view());
   EXPECT_TRUE(dialogs.message_boxes.empty());
   EXPECT_FALSE(visible(progress_bar_name));
 }
@@ -173,7 +173,7 @@ TEST_F(InstallRoutineTest, PreviewEndsBeforeThePasswordAndBeforePage3) {
   install_settings().password_digest = "d41d8cd98f00b204e9800998ecf8427e";
   set_licence(true);
   set_field(folder_);
-  EXPECT_THROW(handle_install_now_click(), ProgramEnded);
+  EXPECT_THROW(handle_install_now_click(window_view()), ProgramEnded);
   EXPECT_TRUE(dialogs.input_titles.empty());
   EXPECT_FALSE(visible(progress_bar_name));
   EXPECT_FALSE(path_exists(path("uninst.ini")));
@@ -304,7 +304,7 @@ TEST_F(InstallRoutineTest, AnEarlierFileListIsReplacedNotRepeated) {
 
 TEST_F(InstallRoutineTest, Page3ShowsTheInstallPictureInItsPlaceOrGoesWithoutIt) {
   interface_pictures().install_picture = {0xFF, 0xD8, 0xFF};
-  show_install_picture();
+  show_install_picture(interface_pictures().install_picture);
   const Unit* picture = unit_model().unit(unit_named(install_picture_name));
   ASSERT_NE(picture, nullptr);
   EXPECT_EQ(std::vector<int>({picture->left, picture->top, picture->width, picture->height}),
@@ -316,7 +316,7 @@ TEST_F(InstallRoutineTest, Page3ShowsTheInstallPictureInItsPlaceOrGoesWithoutIt)
   EXPECT_FALSE(visible(page2_install_button_name));
 
   interface_pictures().install_picture.clear();
-  show_install_picture();
+  show_install_picture(interface_pictures().install_picture);
   EXPECT_EQ(unit_model().unit(unit_named(install_picture_name)), nullptr);
 }
 
@@ -325,7 +325,7 @@ TEST_F(InstallRoutineTest, ABackgroundInstallEndsWithoutAMessage) {
   setup_state().install_mode = g("后台安装");
   set_licence(true);
   set_field(folder_);
-  EXPECT_THROW(handle_install_now_click(), ProgramEnded);
+  EXPECT_THROW(handle_install_now_click(window_view()), ProgramEnded);
   EXPECT_TRUE(dialogs.message_boxes.empty());
   EXPECT_TRUE(install_outcome().extraction_failed);
   EXPECT_TRUE(path_exists(path("uninst.ini")));

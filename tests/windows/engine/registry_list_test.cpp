@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/registry_list.h"
+#include "engine/install_run.h"
 #include "engine_test_support.h"
 #include "package/install_settings.h"
 #include "package/named_section.h"
@@ -83,7 +84,7 @@ TEST_F(RegistryListTest, EntriesAreWrittenImportedAndRecorded) {
   install_settings().registry_file = list;
   interface_pictures().skin_file = {0x53, 0x4b, 0x00, 0x4e};
 
-  apply_registry_entries();
+  apply_registry_entries(install_run());
   finish_registry_imports(30'000);
 
   const std::wstring exported = reg_export(L"HKEY_CURRENT_USER\\Software\\岚舟测试");
@@ -114,7 +115,7 @@ TEST_F(RegistryListTest, EntriesAreWrittenImportedAndRecorded) {
 
 TEST_F(RegistryListTest, EmptyListStillWritesTheSkin) {
   interface_pictures().skin_file = {0x01, 0x02};
-  apply_registry_entries();
+  apply_registry_entries(install_run());
   EXPECT_EQ(read_whole_file(record_path()), record_head);
   EXPECT_EQ(read_registry_item_bytes(registry_local_machine,
                                      g("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\岚舟列表产品\\z皮肤")),
@@ -124,7 +125,7 @@ TEST_F(RegistryListTest, EmptyListStillWritesTheSkin) {
 TEST_F(RegistryListTest, ListWithoutEntriesRecordsAnEmptySection) {
   add("num", "x");
   install_settings().registry_file = list;
-  apply_registry_entries();
+  apply_registry_entries(install_run());
   Bytes expected = record_head;
   for (std::uint8_t b : to_bytes(g("卸载注册表"))) expected.push_back(b);
   expected.insert(expected.end(), {0x01, 0x01, 0x02, 0x03});

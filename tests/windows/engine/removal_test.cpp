@@ -138,7 +138,7 @@ TEST_F(RemovalTest, EmptyDirectoriesGoAndAFileKeepsItsAncestors) {
   EXPECT_TRUE(directory_has_files(install_ + "\\a\\keep\\deep"));
   EXPECT_FALSE(directory_has_files(install_ + "\\a\\keep"));  // a sub-directory is no file
 
-  remove_installed_product();
+  remove_installed_product(window_view());
 
   for (const char* kept : {"a", "a\\keep", "a\\keep\\deep", "a\\keep\\deep\\user.txt"})
     EXPECT_TRUE(exists(install_ + "\\" + kept)) << kept << " was removed";
@@ -153,7 +153,7 @@ TEST_F(RemovalTest, ListedFilesInsideTheTreeGoAndTheTreeWithThem) {
   for (const Text& f : files) make_file(f);
   uninstall_state().file_lines = {files[0], files[1], files[2]};
 
-  remove_installed_product();
+  remove_installed_product(window_view());
 
   EXPECT_FALSE(exists(install_)) << "the install directory is left";
   EXPECT_EQ(extract_progress().percent, 100);
@@ -185,7 +185,7 @@ TEST_F(RemovalTest, AHostileRecordRemovesNothingOutsideTheProduct) {
   ASSERT_TRUE(write_registry_item(registry_current_user, "Software\\" + g("岚舟Canary") + "\\v", Text("1")));
   uninstall_state().registry_lines = {"HKEY_CURRENT_USER\\Software", "HKEY_CURRENT_USER\\Software\\"};
 
-  remove_installed_product();
+  remove_installed_product(window_view());
 
   EXPECT_TRUE(exists(victim));
   EXPECT_TRUE(exists(not_a_shortcut));
@@ -202,7 +202,7 @@ TEST_F(RemovalTest, RegistryLinesDeleteAValueOrElseTheKey) {
                                       "hkey_current_user\\" + key + "\\W"};
   uninstall_state().standing.trust = RecordTrust::vouched;
 
-  remove_installed_product();
+  remove_installed_product(window_view());
 
   EXPECT_EQ(read_registry_item_text(registry_current_user, key + "\\V"), "");
   EXPECT_EQ(read_registry_item_text(registry_current_user, key + "\\Sub\\X"), "");  // the key went
@@ -221,7 +221,7 @@ TEST_F(RemovalTest, ListedKeysOfTheSystemOrTooHighUpNeverGoWhole) {
   };
   uninstall_state().standing.trust = RecordTrust::vouched;
 
-  remove_installed_product();
+  remove_installed_product(window_view());
 
   EXPECT_EQ(read_registry_item_text(registry_current_user, "Software\\Classes\\" + g("岚舟Canary") + "\\v"), "1");
   EXPECT_EQ(read_registry_item_text(registry_current_user, "Software\\" + g("岚舟Canary") + "\\v"), "1");
@@ -240,7 +240,7 @@ TEST_F(RemovalTest, AnUnvouchedRecordRemovesItsFilesButNoRegistryLineOrShortcut)
   uninstall_state().shortcut_paths = {shortcut};
   uninstall_state().standing.trust = RecordTrust::unvouched;
 
-  remove_installed_product();
+  remove_installed_product(window_view());
 
   EXPECT_FALSE(exists(file));
   EXPECT_TRUE(exists(shortcut));
@@ -256,7 +256,7 @@ TEST_F(RemovalTest, AnAlteredRecordRemovesOnlyWhatTheUninstallKeyNames) {
   uninstall_state().registry_lines = {"HKEY_CURRENT_USER\\" + key + "\\V"};
   uninstall_state().standing.trust = RecordTrust::altered;
 
-  remove_installed_product();
+  remove_installed_product(window_view());
 
   for (const char* gone : {"app.exe", "uninst.ini", "uninst.exe"}) EXPECT_FALSE(exists(install_ + "\\" + gone)) << gone;
   EXPECT_TRUE(exists(install_ + "\\other.dll"));
@@ -270,7 +270,7 @@ TEST_F(RemovalTest, AnotherProgramsUninstallKeyStays) {
   ASSERT_TRUE(write_registry_item(registry_local_machine, product_key + "\\UninstallString", Text("C:\\Other\\uninst.exe")));
   uninstall_state().standing = RecordStanding{};  // as judged: not this install's key
 
-  remove_installed_product();
+  remove_installed_product(window_view());
 
   EXPECT_TRUE(key_exists(HKEY_LOCAL_MACHINE, product_key_path));
 }
@@ -286,7 +286,7 @@ TEST_F(RemovalTest, LinksInsideTheTreeAreNeverFollowed) {
   uninstall_state().file_lines = {install_ + "\\bin\\victim.txt", install_ + "\\a.txt"};
   uninstall_state().standing.trust = RecordTrust::vouched;
 
-  remove_installed_product();
+  remove_installed_product(window_view());
 
   EXPECT_EQ(read_whole_file(outside_ + "\\victim.txt"), kept);
   EXPECT_EQ(read_whole_file(outside_ + "\\target.txt"), kept);
@@ -308,7 +308,7 @@ TEST_F(RemovalTest, AFileInUseGoesAtTheRestartAndTheUninstallerNow) {
                                   0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
 
-  remove_installed_product();
+  remove_installed_product(window_view());
   CloseHandle(held);
 
   EXPECT_TRUE(exists(held_file));
@@ -336,7 +336,7 @@ TEST_F(RemovalTest, TheStartMenuFolderKeepsWhatTheInstallDidNotPutThere) {
   uninstall_state().shortcut_paths = {listed};
   uninstall_state().standing.trust = RecordTrust::vouched;
 
-  remove_installed_product();
+  remove_installed_product(window_view());
 
   EXPECT_EQ(read_whole_file(others), kept);
   EXPECT_FALSE(exists(uninstaller));
@@ -346,7 +346,7 @@ TEST_F(RemovalTest, TheStartMenuFolderKeepsWhatTheInstallDidNotPutThere) {
   // Holding nothing but the install's own shortcuts, the folder goes with them.
   ASSERT_TRUE(DeleteFileW(gbk_to_wide(others).c_str()));
   make_file(uninstaller);
-  remove_installed_product();
+  remove_installed_product(window_view());
   EXPECT_FALSE(directory_exists(folder));
 }
 
@@ -360,7 +360,7 @@ TEST_F(RemovalTest, ListedShortcutsGoOnlyFromTheShortcutFoldersAndTheTree) {
   uninstall_state().shortcut_paths = {outside_shortcut, desktop_shortcut, tree_shortcut};
   uninstall_state().standing.trust = RecordTrust::vouched;
 
-  remove_installed_product();
+  remove_installed_product(window_view());
 
   EXPECT_EQ(read_whole_file(outside_shortcut), kept);
   EXPECT_FALSE(exists(desktop_shortcut));

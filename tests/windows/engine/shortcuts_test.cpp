@@ -11,6 +11,7 @@
 
 #include "engine/shortcuts.h"
 #include "engine/taskbar_pin.h"
+#include "engine/install_run.h"
 #include "engine_test_support.h"
 #include "package/install_settings.h"
 #include "package/shortcut_records.h"
@@ -236,7 +237,7 @@ TEST_F(ShortcutsTest, LinksFollowTheChoicesAndTheLocations) {
         record("Missing", "missing.exe", "", {other_, desktop_}),
     };
     choose(c.desktop, c.start_menu, c.quick_launch);
-    create_shortcuts();
+    create_shortcuts(install_run());
 
     std::vector<Text> expected = c.expected;
     for (const Text& always : {other_ + "\\App.lnk", tools_ + "\\Editor 2.0.lnk", desktop_ + "\\Upper.lnk",
@@ -256,7 +257,7 @@ TEST_F(ShortcutsTest, LinkFieldsReadBack) {
   shortcut_records() = {record("App", "bin\\app.exe", "-a " + g("参数"), {other_}),
                         record("Editor 2.0", "editor.exe", "", {tools_ + "\\"})};
   choose(false, true, false);
-  create_shortcuts();
+  create_shortcuts(install_run());
   struct Case {
     Text link, target, arguments, directory;
   };
@@ -281,7 +282,7 @@ TEST_F(ShortcutsTest, StartMenuFolderThatExistsIsUsedAsItIs) {
   ASSERT_TRUE(create_directory(start_menu_));
   ASSERT_TRUE(write_whole_file(start_menu_ + "\\readme.txt", {'r'}));
   choose(false, true, false);
-  create_shortcuts();
+  create_shortcuts(install_run());
   EXPECT_EQ(links_under(start_menu_), (std::vector<std::wstring>{to_wide(product_ + g(" 卸载程序.lnk"))}));
   EXPECT_TRUE(path_exists(start_menu_ + "\\readme.txt"));
 }

@@ -54,7 +54,7 @@ TEST_F(UninstallPageTest, CaptionLabelAndBackgroundNameTheProduct) {
   const Bytes picture = {0xFF, 0xD8, 0x01, 0x02};
   ASSERT_TRUE(write_registry_item(registry_local_machine, uninstall_key + "P\\" + g("界面大图片"), picture));
 
-  show_uninstall_page(folder_);
+  show_uninstall_page(window_view(), folder_);
 
   EXPECT_EQ(property_as_text(read_unit_property(window_unit, window_caption_property)), "P1.0" + g(" 卸载向导"));
   EXPECT_EQ(caption(info_label_name, label_caption_property), g("即将为你卸载“") + "P1.0" + g("”"));
@@ -64,7 +64,7 @@ TEST_F(UninstallPageTest, CaptionLabelAndBackgroundNameTheProduct) {
 }
 
 TEST_F(UninstallPageTest, WithoutARecordTheTextsAreBare) {
-  show_uninstall_page(path("missing"));
+  show_uninstall_page(window_view(), path("missing"));
   EXPECT_EQ(property_as_text(read_unit_property(window_unit, window_caption_property)), g(" 卸载向导"));
   EXPECT_EQ(caption(info_label_name, label_caption_property), g("即将为你卸载“”"));
 }

@@ -7,6 +7,7 @@
 #include "engine/icon_resource.h"
 #include "engine/uninstall_record.h"
 #include "engine/uninstaller_image.h"
+#include "engine/install_run.h"
 #include "engine_test_support.h"
 #include "package/install_settings.h"
 #include "package/marker_fields.h"
@@ -87,7 +88,7 @@ class UninstallerTest : public ScratchFolder {
 };
 
 TEST_F(UninstallerTest, RecordKeyAndUninstallerFromTheProgramsOwnFile) {
-  create_uninstaller();
+  create_uninstaller(install_run());
 
   const Text record = g("[墨砾软件卸载配置]\r\n软件名称=岚舟卸载产品\r\n软件版本=2.0\r\n卸载路径=") + folder_ +
                       g("\r\n快捷方式个数=2\r\n快捷方式2=D:\\a\\App.lnk，D:\\b\\App.lnk，\r\n");
@@ -146,7 +147,7 @@ TEST_F(UninstallerTest, InstallingAgainUpdatesTheRecordWhereItStands) {
   second.name = "Second";
   shortcut_records() = {shortcut_records()[1], second};
   install_settings().registry_file = registry_list("old");
-  create_uninstaller();
+  create_uninstaller(install_run());
   // The install routine's last piece stands behind the registry section.
   const Bytes first = read_whole_file(path("uninst.ini"));
   const Bytes paths = to_bytes(g("卸载路径"));
@@ -155,7 +156,7 @@ TEST_F(UninstallerTest, InstallingAgainUpdatesTheRecordWhereItStands) {
   install_settings().version = "3.0";
   install_settings().registry_file = registry_list("new");
   shortcut_records()[1].remove_at_uninstall = false;
-  create_uninstaller();
+  create_uninstaller(install_run());
 
   const Text lnk = g(".lnk，");
   const Bytes head = to_bytes(g("[墨砾软件卸载配置]\r\n软件名称=岚舟卸载产品\r\n软件版本=3.0\r\n卸载路径=") + folder_ +

@@ -11,7 +11,7 @@
 #include "package/archiver_library.h"
 #include "package/embedded_archiver_dll.h"
 #include "package/package_texts.h"
-#include "package/startup.h"
+#include "package/setup_mode.h"
 #include "platform/directories.h"
 #include "platform/files.h"
 #include "platform/program.h"

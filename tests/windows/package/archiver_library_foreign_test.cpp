@@ -4,7 +4,7 @@
 
 #include "package/archiver_bridge.h"
 #include "package/archiver_library.h"
-#include "package/startup.h"
+#include "package/setup_mode.h"
 #include "platform/files.h"
 #include "platform/shell_folders.h"
 #include "platform/win32/gbk_conversion.h"

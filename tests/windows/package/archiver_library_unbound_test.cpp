@@ -7,7 +7,7 @@
 
 #include "package/archiver_bridge.h"
 #include "package/setup_state.h"
-#include "package/startup.h"
+#include "package/setup_mode.h"
 #include "platform/exit_codes.h"
 #include "platform/program.h"
 #include "platform/shell_folders.h"

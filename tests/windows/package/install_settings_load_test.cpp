@@ -18,6 +18,7 @@
 #include "platform/ui/property_numbers.h"
 #include "platform/ui/window_units.h"
 #include "test_files.h"
+#include "wizard/install_controls.h"
 #include "wizard/window_template.h"
 
 namespace {
@@ -111,6 +112,11 @@ class LoadInstallSettingsTest : public WorkDirectoryTest {
                    static_cast<DWORD>((wcslen(uninstall_string) + 1) * sizeof(wchar_t)));
     RegCloseKey(key);
   }
+  // As the install set-up does: the settings loaded, then shown on the pages.
+  static void load_and_show_install_settings() {
+    load_install_settings();
+    show_install_settings(install_settings());
+  }
   static Text field(const Text& unit_utf8, int property) {
     return property_as_text(read_unit_property(unit_named(gbk(unit_utf8)), property));
   }
@@ -136,7 +142,7 @@ class LoadInstallSettingsTest : public WorkDirectoryTest {
 
 TEST_F(LoadInstallSettingsTest, AFullConfigurationFillsRecordsListsAndControls) {
   put_full_configuration();
-  load_install_settings();
+  load_and_show_install_settings();
   const InstallSettings& s = install_settings();
   EXPECT_EQ(s.product_name, gbk("设置测试产品"));
   EXPECT_EQ(s.version, "2.0");
@@ -168,13 +174,13 @@ TEST_F(LoadInstallSettingsTest, AFullConfigurationFillsRecordsListsAndControls) 
 TEST_F(LoadInstallSettingsTest, AnEarlierInstallationWinsOverTheDefault) {
   put_full_configuration();
   register_earlier_installation(L"D:\\旧版\\uninst.exe");
-  load_install_settings();
+  load_and_show_install_settings();
   EXPECT_EQ(install_settings().install_path, gbk("D:\\旧版"));
   EXPECT_EQ(field("二_编辑框_安装位置", edit_text_property), gbk("D:\\旧版"));
 }
 
 TEST_F(LoadInstallSettingsTest, NothingInTheWorkDirectoryGivesEmptySettingsAndNoLicence) {
-  load_install_settings();
+  load_and_show_install_settings();
   EXPECT_EQ(install_settings().product_name, "");
   EXPECT_EQ(install_settings().install_path, "");
   EXPECT_TRUE(interface_pictures().big_picture.empty());

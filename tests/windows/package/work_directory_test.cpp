@@ -5,7 +5,7 @@
 #include <set>
 
 #include "package/package_texts.h"
-#include "package/startup.h"
+#include "package/setup_mode.h"
 #include "package/work_directory.h"
 #include "platform/directories.h"
 #include "platform/files.h"

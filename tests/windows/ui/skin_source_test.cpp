@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/uninstall_record_texts.h"
 #include "package/install_settings.h"
 #include "package/named_section.h"
 #include "package/setup_state.h"
+#include "package/uninstall_key_texts.h"
 #include "platform/directories.h"
 #include "platform/files.h"
 #include "platform/ignore_failure.h"
@@ -62,10 +64,10 @@ TEST_F(SkinFile, WithoutASkinFileTheUnitsGetEmptySkins) {
 // install directory's uninst.ini names.
 TEST_F(SkinFile, AnInstallDirectoryTakesTheSkinFromTheProductsUninstallKey) {
   const Text product = "SkinTestProduct";
-  ASSERT_TRUE(write_ini_value(work_dir_ + uninstall_record_name, uninstall_record_section, uninstall_product_key,
+  ASSERT_TRUE(write_ini_value(work_dir_ + "uninst.ini", record_section, record_key_product_name,
                               product));
   const Bytes stored = append_named_section({}, to_bytes(install_button_skin_section + "2"), {0xFF, 0xD8, 7});
-  ASSERT_TRUE(write_registry_item(registry_local_machine, uninstall_key_path + product + "\\" + skin_registry_value,
+  ASSERT_TRUE(write_registry_item(registry_local_machine, uninstall_key_path + product + "\\" + value_skin,
                                   stored));
   // A skin file in the work directory is no longer the source.
   ASSERT_TRUE(write_whole_file(work_dir_ + skin_file_name, Bytes{1, 2, 3}));

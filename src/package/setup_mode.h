@@ -1,5 +1,6 @@
 #pragma once
-// Start-up: from process start to the first time the user sees the window.
+// What start-up settles before the window exists: the paths it can work with, the
+// archiver library in the temp folder, and which road the program takes.
 
 // True when the program's own directory and file name and the temp folder can all be
 // spelt in GBK (in their short forms where needed). Otherwise the program would work
@@ -12,8 +13,9 @@ bool check_startup_paths();
 // 7-zip32.dll. Runs at every start, in every mode, before the window exists.
 int install_archiver_dll();
 
-// Handler of the main window's created event; the window exists and is hidden.
-void handle_window_created();
+enum class SetupMode { neither, install, uninstall };
 
-// The exit routine: releases every process-wide record.
-void release_process_state();
+// The mode field of the program's own file (a preview run installs), with the
+// arguments kept in setup_state(); in install mode the configuration unpacked into the
+// work directory, the command-line options applied and the package variables filled.
+SetupMode decide_setup_mode();

@@ -1,6 +1,5 @@
-#include "engine/install_picture.h"
+#include "wizard/install_picture.h"
 
-#include "package/install_settings.h"
 #include "platform/ui/property_numbers.h"
 #include "platform/ui/unit_property.h"
 #include "platform/ui/window_units.h"
@@ -17,9 +16,14 @@ constexpr std::int64_t repaint_request = 0;
 
 }  // namespace
 
-void show_install_picture() {
+void repaint_shadow_window() {
+  const UnitId shadow = unit_named(shadow_window_name);
+  redraw_unit(shadow);
+  write_unit_property(shadow, shadow_repaint_property, repaint_request);
+}
+
+void show_install_picture(const Bytes& install_picture) {
   const UnitId picture = unit_named(install_picture_name);
-  const Bytes& install_picture = interface_pictures().install_picture;
   if (!install_picture.empty()) {
     write_unit_property(picture, property_left, picture_left);
     write_unit_property(picture, property_top, picture_top);
@@ -31,9 +35,7 @@ void show_install_picture() {
     destroy_unit(picture);
   }
   show_wizard_page(progress_page);
-  const UnitId shadow = unit_named(shadow_window_name);
-  redraw_unit(shadow);
-  write_unit_property(shadow, shadow_repaint_property, repaint_request);
+  repaint_shadow_window();
   // On screen before the extraction starts, not at the next turn of the message loop.
   paint_window_now();
 }

@@ -1,19 +1,19 @@
-#include "package/install_setup.h"
+#include "app/install_setup.h"
 
-#include "package/install_controls.h"
+#include "package/data_ini_texts.h"
 #include "package/install_setting.h"
 #include "package/install_settings.h"
 #include "package/install_settings_loader.h"
-#include "package/package_texts.h"
 #include "package/setup_state.h"
 #include "platform/runtime_texts.h"
-#include "platform/text_values.h"
+#include "wizard/install_controls.h"
 #include "wizard/skins.h"
 
 void set_up_install_window() {
   load_install_settings();
-  load_skin(Text());
   const InstallSettings& settings = install_settings();
+  show_install_settings(settings);
+  load_skin(Text());
   const InterfacePictures& pictures = interface_pictures();
   show_window_settings(settings, pictures);
   tick_default_shortcuts(read_install_setting(key_default_shortcuts));

@@ -1,0 +1,3 @@
+// The one definition of each of the package's texts.
+#include "platform/text_define.h"
+#include "package/package_texts.h"
