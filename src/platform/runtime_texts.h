@@ -1,5 +1,5 @@
 #pragma once
 // The window runtime's own texts that stored settings and records use, as GBK.
-#include "platform/bytes.h"
+#include "platform/text_constant.h"
 
-inline const Text true_text = "\xd5\xe6";  // 真
+SETUP_TEXT(true_text, "\xd5\xe6");  // 真
