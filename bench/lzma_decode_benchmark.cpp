@@ -2,9 +2,9 @@
 // stream kind, alternating runs (which goes first alternates too), the median of the
 // per-pair time ratio ours / lzma-dev's. Streams are made by 7zz from files of this
 // machine. Not part of CI.
-//   lzma_decode_benchmark [rounds] [cache folder] [ours|lzma-dev]
+//   lzma_decode_benchmark [rounds] [cache folder] [ours|lzma-dev|both] [stream kind]
 // With a cache folder the packed streams are kept there and made only once. Naming one
-// decoder runs only that one, for a profiler or perf stat.
+// decoder runs only that one, for a profiler or perf stat; naming a kind runs only it.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -15,6 +15,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "codecs/lzma_core.h"
@@ -26,8 +27,24 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 namespace fs = std::filesystem;
 
+enum class Pick { any, text_by_name, elf, plain_text };
+
+// Whether the file's first bytes are what pick asks for: the ELF magic, or text with no
+// zero byte (documentation that is not compressed).
+bool starts_as(const fs::path& file, Pick pick) {
+  if (pick == Pick::any || pick == Pick::text_by_name) return true;
+  std::ifstream in(file, std::ios::binary);
+  char head[4096];
+  in.read(head, sizeof head);
+  const auto n = static_cast<std::size_t>(in.gcount());
+  if (pick == Pick::elf) return n >= 4 && std::string_view(head, 4) == "\x7f" "ELF";
+  if (n == 0) return false;
+  const std::string_view text(head, n);
+  return text.find('\0') == std::string_view::npos && text.substr(0, 2) != "\x1f\x8b";
+}
+
 // Files under the folders, in name order, until size bytes.
-Bytes gather(const std::vector<std::string>& folders, std::size_t size, bool text_only) {
+Bytes gather(const std::vector<std::string>& folders, std::size_t size, Pick pick = Pick::any) {
   std::vector<fs::path> files;
   for (const auto& folder : folders) {
     std::error_code ec;
@@ -36,18 +53,30 @@ Bytes gather(const std::vector<std::string>& folders, std::size_t size, bool tex
       if (ec) break;
       if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
       const auto ext = it->path().extension().string();
-      if (text_only && ext != ".h" && ext != ".txt" && ext != ".py" && ext != ".pm" && ext != ".html") continue;
+      if (pick == Pick::text_by_name && ext != ".h" && ext != ".txt" && ext != ".py" && ext != ".pm" &&
+          ext != ".html")
+        continue;
+      if (pick == Pick::elf && it->path().filename().string().find(".so") == std::string::npos) continue;
       files.push_back(it->path());
     }
   }
   std::sort(files.begin(), files.end());
   Bytes out;
   for (const auto& f : files) {
+    if (!starts_as(f, pick)) continue;
     std::ifstream in(f, std::ios::binary);
     out.insert(out.end(), std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (out.size() >= size) break;
   }
   out.resize(std::min(out.size(), size));
+  return out;
+}
+
+// Shared libraries, then documentation text, three to one: what a program's payload holds.
+Bytes libraries_and_documentation() {
+  Bytes out = gather({"/usr/lib"}, 36 << 20, Pick::elf);
+  const Bytes text = gather({"/usr/share/doc"}, 12 << 20, Pick::plain_text);
+  out.insert(out.end(), text.begin(), text.end());
   return out;
 }
 
@@ -139,15 +168,18 @@ double median(std::vector<double> v) {
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 7;
   const std::string only = argc > 3 ? argv[3] : "";
+  const std::string only_kind = argc > 4 ? argv[4] : "";
   std::vector<Kind> kinds;
-  kinds.push_back({"text-like", [] { return gather({"/usr/include", "/usr/share/doc", "/usr/share/perl"}, 24 << 20, true); }, 8 << 20});
-  kinds.push_back({"binary", [] { return gather({"/usr/bin", "/usr/lib/x86_64-linux-gnu"}, 24 << 20, false); }, 8 << 20});
+  kinds.push_back({"text-like", [] { return gather({"/usr/include", "/usr/share/doc", "/usr/share/perl"}, 24 << 20, Pick::text_by_name); }, 8 << 20});
+  kinds.push_back({"binary", [] { return gather({"/usr/bin", "/usr/lib/x86_64-linux-gnu"}, 24 << 20); }, 8 << 20});
+  kinds.push_back({"libraries+docs", libraries_and_documentation, 16 << 20});
   kinds.push_back({"incompressible", [] { return noise(12 << 20); }, 8 << 20});
-  kinds.push_back({"large dictionary", [] { return gather({"/usr/lib", "/usr/share"}, 48 << 20, false); }, 64u << 20});
+  kinds.push_back({"large dictionary", [] { return gather({"/usr/lib", "/usr/share"}, 48 << 20); }, 64u << 20});
   std::printf("%-17s %9s %9s %12s %12s %12s\n", "stream", "MiB", "packed", "ours MB/s", "lzma-dev MB/s",
               "ours/lzma-dev");
   unsigned sum = 0;
   for (const Kind& k : kinds) {
+    if (!only_kind.empty() && k.name != only_kind) continue;
     const Stream stream = stream_of(k, argc > 2 ? argv[2] : "");
     const lzma_reference::LzmaStream& s = stream.lzma;
     if (s.packed.empty()) {

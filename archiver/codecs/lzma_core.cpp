@@ -31,8 +31,8 @@ struct LzmaCore::State {
 void LzmaCore::FreeWindow::operator()(std::uint8_t* p) const { std::free(p); }
 
 LzmaCore::LzmaCore(LzmaProperties widest, std::uint32_t dictionary_size, std::uint64_t unpack_size)
-    : full_window_(static_cast<std::size_t>(
-          std::max<std::uint64_t>(1, std::min<std::uint64_t>(dictionary_size, unpack_size)))),
+    : full_window_(static_cast<std::size_t>(std::max<std::uint64_t>(
+          1, std::min<std::uint64_t>(std::uint64_t{dictionary_size} + lzma::window_margin, unpack_size)))),
       widest_lc_plus_lp_(widest.lc + widest.lp),
       properties_(widest),
       state_(std::make_unique<State>()) {
@@ -53,7 +53,7 @@ void LzmaCore::grow_window() {
                                               : std::min(full_window_, s.window_size * 2);
   // realloc keeps the filled part; large blocks are usually moved by remapping, with
   // no copy and no fresh pages to fault in for it.
-  void* bigger = std::realloc(window_.get(), size);
+  void* bigger = std::realloc(window_.get(), size + lzma::copy_overrun);
   if (!bigger) throw std::bad_alloc();
   (void)window_.release();
   window_.reset(static_cast<std::uint8_t*>(bigger));
@@ -99,6 +99,9 @@ std::size_t LzmaCore::room() {
     } else {
       s.pos = 0;
       taken_ = 0;
+      // Only a window cut to the stream's size can lack the margin, and it wraps only
+      // when more is asked of it than the stream declared.
+      s.exact_copies = std::uint64_t{s.window_size} < std::uint64_t{s.dictionary_size} + lzma::window_margin;
     }
   }
   return s.window_size - s.pos;

@@ -33,9 +33,9 @@ struct LzmaStep {
 class LzmaCore {
  public:
   // widest: the properties to start with, whose lc + lp is also the largest the stream
-  // may switch to. The window grows with the output up to min(dictionary_size,
-  // unpack_size) bytes, so a header that claims a huge dictionary costs only what the
-  // data really fills.
+  // may switch to. The window grows with the output up to min(dictionary_size + a
+  // small margin, unpack_size) bytes, so a header that claims a huge dictionary costs
+  // only what the data really fills; the window's size caps what is decoded at once.
   LzmaCore(LzmaProperties widest, std::uint32_t dictionary_size, std::uint64_t unpack_size);
   ~LzmaCore();
   LzmaCore(const LzmaCore&) = delete;

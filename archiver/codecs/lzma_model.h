@@ -58,6 +58,14 @@ constexpr std::size_t literal_coder_size = 0x300;
 constexpr unsigned max_lc = 8;
 constexpr unsigned max_lp = 4;
 
+// Match copies move whole 8- and 16-byte steps and may write up to copy_overrun bytes
+// past a match's end: the window has that many writable bytes after window_size, and
+// until it first wraps the bytes ahead of the write position are unused. A window that
+// wraps is window_margin larger than the farthest distance, so those bytes are never
+// ones a later match may reach; one that wraps without it copies byte by byte.
+constexpr std::size_t copy_overrun = 16;
+constexpr std::size_t window_margin = 64;
+
 constexpr std::size_t table_size(unsigned lc_plus_lp) { return literal + (literal_coder_size << lc_plus_lp); }
 
 }  // namespace archiver::lzma

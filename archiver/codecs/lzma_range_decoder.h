@@ -37,6 +37,30 @@ struct RangeDecoder {
     }
   }
 
+  // The same for tree bits, with no branch: within a tree the range falls below the
+  // top at no bit one could foresee, so a branch there is mispredicted often.
+  void normalize_without_branch() {
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__)) && !defined(LZMA_PORTABLE_BIT_SELECT)
+    const std::uint32_t next_byte = *in;  // readable: the input always runs past the symbol
+    std::uint32_t shifted_range, shifted_code;
+    asm("movl %[range], %[shifted_range]\n\t"
+        "shll $8, %[shifted_range]\n\t"
+        "movl %[code], %[shifted_code]\n\t"
+        "shll $8, %[shifted_code]\n\t"
+        "orl %[next_byte], %[shifted_code]\n\t"
+        "cmpl %[top], %[range]\n\t"
+        "cmovbl %[shifted_range], %[range]\n\t"
+        "cmovbl %[shifted_code], %[code]\n\t"
+        "adc $0, %[in]"
+        : [range] "+&r"(range), [code] "+&r"(code), [in] "+&r"(in), [shifted_range] "=&r"(shifted_range),
+          [shifted_code] "=&r"(shifted_code)
+        : [next_byte] "r"(next_byte), [top] "i"(range_top)
+        : "cc");
+#else
+    normalize();
+#endif
+  }
+
   void remember(Prob* p) {
     if constexpr (careful) {
       undo->where[undo->count] = p;
@@ -104,7 +128,7 @@ struct RangeDecoder {
 #endif
     const std::int32_t target = static_cast<std::int32_t>(prob_one ^ ((prob_one ^ 31u) & mask));
     *p = static_cast<Prob>(static_cast<std::int32_t>(prob) + ((target - static_cast<std::int32_t>(prob)) >> move_bits));
-    normalize();
+    normalize_without_branch();
     return mask;
   }
 

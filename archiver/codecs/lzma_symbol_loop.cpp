@@ -18,77 +18,71 @@ inline std::size_t source_of(std::size_t pos, std::uint32_t distance, std::size_
   return pos - distance + (pos < distance ? window_size : 0);
 }
 
-// count bytes, between one and two words, as two words that may overlap; both are read
-// before either is written.
-template <typename Word>
-inline void copy_head_and_tail(std::uint8_t* out, const std::uint8_t* from, std::size_t count) {
-  Word head, tail;
-  std::memcpy(&head, from, sizeof(Word));
-  std::memcpy(&tail, from + count - sizeof(Word), sizeof(Word));
-  std::memcpy(out, &head, sizeof(Word));
-  std::memcpy(out + count - sizeof(Word), &tail, sizeof(Word));
+// A match's source far back is seldom in the cache, and the copy, the next literal's
+// context and its match byte all wait for it: the load starts while the symbol's last
+// bits are still being decoded. A distance not checked yet may point anywhere: the
+// address is only a hint, made without pointer arithmetic.
+inline void prefetch_source(const std::uint8_t* window, std::size_t pos, std::uint32_t distance,
+                            std::size_t window_size) {
+  const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(window) + source_of(pos, distance, window_size);
+  __builtin_prefetch(reinterpret_cast<const void*>(at));
+}
+
+// Exactly count bytes from start on, wrapping around the window's end.
+inline void copy_bytes(std::uint8_t* window, std::size_t window_size, std::uint8_t* out, std::size_t start,
+                       std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    out[i] = window[start];
+    if (++start == window_size) start = 0;
+  }
 }
 
 // Copies count bytes from distance back; count never takes pos past the window's end.
-inline void copy_match(std::uint8_t* window, std::size_t window_size, std::size_t pos,
+// The steps may write up to copy_overrun bytes past the match, into bytes no match
+// reaches (see LoopState): one step covers most matches, so the length decides no branch.
+inline void copy_match(std::uint8_t* window, std::size_t window_size, bool exact, std::size_t pos,
                        std::uint32_t distance, std::size_t count) {
   std::uint8_t* out = window + pos;
-  if (pos < distance) {  // the source wraps around the window's end
-    std::size_t from = pos - distance + window_size;
-    for (std::size_t i = 0; i < count; ++i) {
-      out[i] = window[from];
-      if (++from == window_size) from = 0;
-    }
+  const std::size_t start = source_of(pos, distance, window_size);
+  if (exact) {
+    copy_bytes(window, window_size, out, start, count);
     return;
   }
-  const std::uint8_t* from = out - distance;
-  if (count <= distance) {
-    // Source and destination apart: two overlapping moves cover 2 to 16 bytes.
-    if (count >= 8) {
-      if (count <= 16) {
-        copy_head_and_tail<std::uint64_t>(out, from, count);
-        return;
-      }
-      // Longer ones take the sixteen-byte steps below: a string move's start-up costs
-      // more than a whole match of a few dozen bytes.
-    } else {
-      if (count >= 4) {
-        copy_head_and_tail<std::uint32_t>(out, from, count);
-        return;
-      }
-      for (std::size_t i = 0; i < count; ++i) out[i] = from[i];
+  const std::uint8_t* from = window + start;
+  if (pos < distance) {
+    // The source lies at the window's end, at least window_margin bytes ahead of out.
+    if (count > window_size - start) {  // and wraps around to its start
+      copy_bytes(window, window_size, out, start, count);
       return;
     }
+    distance = static_cast<std::uint32_t>(copy_overrun);  // apart as far as a step needs
   }
   if (distance >= 16) {
-    // Sixteen bytes a step: a step never reads what it writes. The last step may
-    // overlap the one before; it writes the same bytes again.
+    // Sixteen bytes a step: a step never reads what it writes.
     std::size_t i = 0;
     do {
       std::memcpy(out + i, from + i, 16);
       i += 16;
-    } while (i + 16 <= count);
-    if (i < count) std::memcpy(out + count - 16, from + count - 16, 16);
+    } while (i < count);
     return;
   }
   if (distance >= 8) {
+    // Eight a step: each reads only bytes written before it.
     std::size_t i = 0;
     do {
       std::memcpy(out + i, from + i, 8);
       i += 8;
-    } while (i + 8 <= count);
-    if (i < count) std::memcpy(out + count - 8, from + count - 8, 8);
+    } while (i < count);
     return;
   }
-  if (distance == 1 && count >= 8) {
+  if (distance == 1) {
     // A run of one byte, in word stores: memset's string store starts up too slowly.
     const std::uint64_t run = 0x0101010101010101ull * from[0];
     std::size_t i = 0;
     do {
       std::memcpy(out + i, &run, 8);
       i += 8;
-    } while (i + 8 <= count);
-    if (i < count) std::memcpy(out + count - 8, &run, 8);
+    } while (i < count);
     return;
   }
   for (std::size_t i = 0; i < count; ++i) out[i] = from[i];
@@ -108,6 +102,7 @@ const std::uint8_t* run(LoopState& s, std::size_t limit, const std::uint8_t* in,
   const std::uint32_t literal_scale = s.literal_scale;
   const std::uint32_t pb_mask = s.pb_mask;
   const std::uint32_t dictionary_size = s.dictionary_size;
+  const bool exact_copies = s.exact_copies;
   unsigned state = s.state;
   std::uint32_t rep0 = s.rep[0], rep1 = s.rep[1], rep2 = s.rep[2], rep3 = s.rep[3];
   std::size_t pos = s.pos;
@@ -149,6 +144,9 @@ const std::uint8_t* run(LoopState& s, std::size_t limit, const std::uint8_t* in,
           distance += rc.reverse_tree(probs + special + distance - slot_value, direct_bits);
         } else {
           distance += rc.direct(direct_bits - align_bits) << align_bits;
+          // Only the aligned bits are left: the source lies in the 16 bytes before this.
+          prefetch_source(window, pos, distance + 1, window_size);
+          prefetch_source(window, pos, distance + (1u << align_bits), window_size);
           distance += rc.reverse_tree(probs + align, align_bits);
         }
       }
@@ -199,6 +197,7 @@ const std::uint8_t* run(LoopState& s, std::size_t limit, const std::uint8_t* in,
         rep1 = rep0;
         rep0 = distance;
       }
+      prefetch_source(window, pos, rep0, window_size);
       len = rc.length(probs + rep_len, pos_state);
       next_state = state_after_rep(state);
       if constexpr (careful) {
@@ -209,7 +208,7 @@ const std::uint8_t* run(LoopState& s, std::size_t limit, const std::uint8_t* in,
     }
     len += min_match;
     const std::size_t count = std::min<std::size_t>(len, limit - pos);
-    copy_match(window, window_size, pos, rep0, count);
+    copy_match(window, window_size, exact_copies, pos, rep0, count);
     pos += count;
     pending_match = len - static_cast<std::uint32_t>(count);
     processed += static_cast<std::uint32_t>(count);
@@ -246,7 +245,7 @@ void reset_model(LoopState& s, unsigned lc, unsigned lp, unsigned pb) {
 void finish_match(LoopState& s, std::size_t limit) {
   const std::size_t count = std::min<std::size_t>(s.pending_match, limit - s.pos);
   if (count == 0) return;
-  copy_match(s.window, s.window_size, s.pos, s.rep[0], count);
+  copy_match(s.window, s.window_size, s.exact_copies, s.pos, s.rep[0], count);
   s.pos += count;
   s.pending_match -= static_cast<std::uint32_t>(count);
   s.processed += static_cast<std::uint32_t>(count);

@@ -27,6 +27,7 @@ struct LoopState {
   std::uint32_t processed = 0;   // output since the last dictionary reset, for pos bits
   std::uint32_t reach = 0;       // once the output has filled the dictionary: its size
   std::uint32_t dictionary_size = 0;
+  bool exact_copies = false;  // the window wrapped with less than window_margin to spare (lzma_model.h)
   std::uint32_t pending_match = 0;  // bytes of the last match the output limit cut off
   bool end_mark = false;
 };

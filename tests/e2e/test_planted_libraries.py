@@ -14,6 +14,7 @@ import time
 import pytest
 
 from conftest import REPO, SAMPLE_PRODUCT, decode_debugstr
+from e2e_helpers.polling import wait_until
 from e2e_helpers.settings import BUILD, PAINT_WAIT_S, TIME_SCALE, WINE_DLL_OVERRIDES
 
 PLANTED_LIBRARY = BUILD / "tools" / "planted_library" / "planted_library.dll"
@@ -183,10 +184,13 @@ def test_the_uninstallers_copy_in_the_temp_folder_loads_no_planted_library(make_
     planted(wine_prefix.temp_dir)
     overrides = WINE_DLL_OVERRIDES + ";" + ",".join(PLANTED) + "=n,b"
     copy_name = f"{SAMPLE_PRODUCT}.exe"
+    copy_class = f"^{re.escape(copy_name)}$"
     run = start_setup(uninstaller, env={"WINEDLLOVERRIDES": overrides, "WINEDEBUG": "+pid,+loaddll"},
-                      window_class=f"^{re.escape(copy_name)}$")
+                      window_class=copy_class)
     problems = []
-    if run.wait_for_window(COPY_WAIT_S) is None:
+    # uninst.exe ends once its copy runs, and under emulation the copy's page may show only
+    # after that: watched on the display, not for as long as uninst.exe lives.
+    if not wait_until(lambda: run.display.visible_windows(copy_class), COPY_WAIT_S):
         problems.append("the copy's uninstall page did not show")
     else:
         time.sleep(PAINT_WAIT_S)

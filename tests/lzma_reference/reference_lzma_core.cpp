@@ -17,6 +17,7 @@
 #include <LzmaDec.h>
 
 #include "codecs/codec_error.h"
+#include "codecs/lzma_model.h"
 
 extern "C" {
 // Defined in LzmaDec.c but left out of its header; LZMA2 resets go through it.
@@ -40,8 +41,9 @@ struct ReferenceLzmaCore::State {
 void ReferenceLzmaCore::FreeWindow::operator()(std::uint8_t* p) const { std::free(p); }
 
 ReferenceLzmaCore::ReferenceLzmaCore(LzmaProperties widest, std::uint32_t dictionary_size, std::uint64_t unpack_size)
-    : full_window_(static_cast<std::size_t>(
-          std::max<std::uint64_t>(1, std::min<std::uint64_t>(dictionary_size, unpack_size)))),
+    // The window of ours, margin and all, so that both decode the same pieces.
+    : full_window_(static_cast<std::size_t>(std::max<std::uint64_t>(
+          1, std::min<std::uint64_t>(std::uint64_t{dictionary_size} + archiver::lzma::window_margin, unpack_size)))),
       widest_lc_plus_lp_(widest.lc + widest.lp),
       state_(std::make_unique<State>()) {
   CLzmaDec& sdk = state_->sdk;

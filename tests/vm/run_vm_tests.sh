@@ -48,10 +48,7 @@ vm_e2e_cases=(
   test_startup_roads.py::test_startup_road[direct_install]
   test_startup_roads.py::test_startup_road[hide_end]
   test_startup_roads.py::test_preview_keeps_program_directory
-  # The uninstaller's copy under planted libraries stays with the host's tier for now: on
-  # wine32 in the VM the copy stops after loading msimg32.dll and shows no page (it loads
-  # comctl32 and shell32 next on the host); being looked into.
-  test_planted_libraries.py::test_planted_libraries_are_never_loaded
+  test_planted_libraries.py
   test_packaged_dll_calls.py
   test_install_road.py::test_background_install_leaves_files_shortcuts_record_and_uninstaller
   test_install_record.py::test_background_install_writes_the_whole_record

@@ -287,3 +287,37 @@ INSTANTIATE_TEST_SUITE_P(Kinds, Lzma2Kinds,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// A core told a size below the stream's keeps a window of that size, without the margin
+// the wider copies need; asked for more, it wraps, and must still copy every match
+// exactly, as the reference does.
+template <class Core>
+Bytes decode_past_the_told_size(const lzma_reference::LzmaStream& s, std::uint64_t told_size) {
+  Core core(archiver::lzma_properties_of(s.properties[0]), 1 << 12, told_size);
+  Bytes out;
+  std::size_t in = 0;
+  for (;;) {
+    const auto step = core.decode(s.packed.data() + in, s.packed.size() - in, 1 << 16);
+    in += step.consumed;
+    lzma_reference::detail::take_lent(core, out, 1 << 16);
+    if (step.status == archiver::LzmaStatus::finished_with_mark || (step.produced == 0 && step.consumed == 0))
+      return out;
+  }
+}
+
+TEST(LzmaDifferential, WindowCutToATooSmallSizeThatWraps) {
+  // Matches from just under the dictionary's reach: their sources lie right ahead of the
+  // write position of a window only a few bytes larger than the dictionary.
+  const Bytes block = noise(4093, 21);
+  Bytes data;
+  for (int i = 0; i < 8; ++i) data.insert(data.end(), block.begin(), block.end());
+  const Bytes tail = match_copies();
+  data.insert(data.end(), tail.begin(), tail.end());
+  const auto s = lzma_reference::sevenzip_lzma(data, LzmaProperties{}, 1 << 12, true);
+  for (const std::uint64_t told : {std::uint64_t{4096 + 8}, std::uint64_t{4096 + 32}}) {
+    SCOPED_TRACE("told " + std::to_string(told));
+    const Bytes ours = decode_past_the_told_size<LzmaCore>(s, told);
+    EXPECT_TRUE(ours == data) << "ours gave " << ours.size() << " of " << data.size() << " bytes";
+    EXPECT_TRUE(ours == decode_past_the_told_size<ReferenceLzmaCore>(s, told));
+  }
+}
