@@ -11,17 +11,17 @@ namespace {
 
 int result_for(ErrorKind kind) {
   switch (kind) {
-    case ErrorKind::bad_command: return kResultBadCommand;
-    case ErrorKind::io_error: return kResultIoError;
-    case ErrorKind::not_an_archive: return kResultNotAnArchive;
-    case ErrorKind::data_error: return kResultDataError;
-    case ErrorKind::crc_mismatch: return kResultCrcMismatch;
-    case ErrorKind::unsupported_method: return kResultUnsupportedMethod;
-    case ErrorKind::wrong_password: return kResultWrongPassword;
-    case ErrorKind::unsafe_name: return kResultUnsafeName;
-    case ErrorKind::cancelled: return kResultCancelled;
+    case ErrorKind::bad_command: return result_bad_command;
+    case ErrorKind::io_error: return result_io_error;
+    case ErrorKind::not_an_archive: return result_not_an_archive;
+    case ErrorKind::data_error: return result_data_error;
+    case ErrorKind::crc_mismatch: return result_crc_mismatch;
+    case ErrorKind::unsupported_method: return result_unsupported_method;
+    case ErrorKind::wrong_password: return result_wrong_password;
+    case ErrorKind::unsafe_name: return result_unsafe_name;
+    case ErrorKind::cancelled: return result_cancelled;
   }
-  return kResultInternal;
+  return result_internal;
 }
 
 }  // namespace
@@ -50,10 +50,10 @@ CommandOutcome execute_command(const char* command, ProgressSink* progress) noex
     outcome.result = result_for(e.kind());
     outcome.message = e.what();
   } catch (const std::bad_alloc&) {
-    outcome.result = kResultOutOfMemory;
+    outcome.result = result_out_of_memory;
     outcome.message = "out of memory";
   } catch (...) {
-    outcome.result = kResultInternal;
+    outcome.result = result_internal;
     outcome.message = "internal error";
   }
   return outcome;

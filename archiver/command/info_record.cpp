@@ -8,10 +8,10 @@
 namespace archiver {
 namespace {
 
-void copy_name(char (&field)[kInfoNameSize], const std::u16string& name) {
+void copy_name(char (&field)[info_name_size], const std::u16string& name) {
   std::string gbk = utf16_to_gbk(name);
   // Cut on a character boundary: half a character would make the whole name invalid GBK.
-  gbk.resize(gbk_prefix_length(gbk, kInfoNameSize - 1));
+  gbk.resize(gbk_prefix_length(gbk, info_name_size - 1));
   std::memset(field, 0, sizeof(field));
   std::memcpy(field, gbk.data(), gbk.size());
 }

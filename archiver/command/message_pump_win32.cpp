@@ -5,7 +5,7 @@ namespace {
 
 // A window whose painting takes longer than its timer's period always has a message
 // pending: one round of dispatching stops after about this long.
-constexpr ULONGLONG kDispatchBudgetMs = 25;
+constexpr ULONGLONG dispatch_budget_ms = 25;
 
 }  // namespace
 
@@ -44,7 +44,7 @@ void MessagePump::dispatch_pending() {
     }
     TranslateMessage(&message);
     DispatchMessageW(&message);
-    if (GetTickCount64() - started >= kDispatchBudgetMs) return;
+    if (GetTickCount64() - started >= dispatch_budget_ms) return;
   }
 }
 

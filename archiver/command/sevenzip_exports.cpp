@@ -22,7 +22,7 @@ int forward_to_caller(void* context, void* window, unsigned message, unsigned st
 #ifdef _WIN32
 namespace {
 
-HWND g_owner_window = nullptr;
+HWND default_owner_window = nullptr;
 
 }  // namespace
 
@@ -31,7 +31,7 @@ HWND g_owner_window = nullptr;
 // dispatching its messages. Without one (a console caller, a run before any window is
 // shown) nothing is dispatched behind the caller's back.
 extern "C" int WINAPI SevenZip(HWND window, LPCSTR command, LPSTR output, DWORD output_size) {
-  const HWND owner = window ? window : g_owner_window;
+  const HWND owner = window ? window : default_owner_window;
   if (archiver::is_window_of_this_thread(owner)) {
     archiver::MessagePump pump;
     if (pump.ready()) return archiver::run_sevenzip_command(command, output, output_size, pump);
@@ -40,7 +40,7 @@ extern "C" int WINAPI SevenZip(HWND window, LPCSTR command, LPSTR output, DWORD 
 }
 
 extern "C" BOOL WINAPI SevenZipSetOwnerWindowEx(HWND window, ARCHIVERPROC callback) {
-  g_owner_window = window;
+  default_owner_window = window;
   archiver::set_progress_callback(callback ? forward_to_caller : nullptr, reinterpret_cast<void*>(callback));
   return TRUE;
 }

@@ -24,7 +24,7 @@ struct CallbackTarget {
   bool send(unsigned state, ExtractingInfo& info, bool& threw) const noexcept {
     if (!callback) return true;
     try {
-      return callback(context, nullptr, kExtractMessage, state, &info) != 0;
+      return callback(context, nullptr, extract_message, state, &info) != 0;
     } catch (...) {
       threw = true;
       return false;
@@ -32,17 +32,17 @@ struct CallbackTarget {
   }
 };
 
-CallbackTarget g_target;
+CallbackTarget callback_target;
 
 // A message dispatched during a run may reach code that starts another run: the one
 // record and callback are the running command's.
-std::atomic<bool> g_running{false};
+std::atomic<bool> command_running{false};
 
 class RunningMark {
  public:
-  RunningMark() : entered_(!g_running.exchange(true)) {}
+  RunningMark() : entered_(!command_running.exchange(true)) {}
   ~RunningMark() {
-    if (entered_) g_running.store(false);
+    if (entered_) command_running.store(false);
   }
   RunningMark(const RunningMark&) = delete;
   RunningMark& operator=(const RunningMark&) = delete;
@@ -58,7 +58,7 @@ class CallbackProgress final : public ProgressSink {
   bool on_progress(const ProgressReport& r) override {
     ExtractingInfo info = records_.progress(r);
     bool threw = false;
-    const bool go_on = target_.send(kStateProgress, info, threw);
+    const bool go_on = target_.send(state_progress, info, threw);
     if (threw) throw std::runtime_error("the progress callback failed");
     return go_on;
   }
@@ -79,14 +79,14 @@ int end_run(const CallbackTarget& target, const InfoRecordMaker& records, const 
             char* output, std::size_t output_size) {
   ExtractingInfo info = records.end(outcome.total_bytes, outcome.written_bytes);
   bool threw = false;
-  target.send(kStateEnd, info, threw);
+  target.send(state_end, info, threw);
   write_message(output, output_size, outcome.message);
   return outcome.result;
 }
 
 int busy(char* output, std::size_t output_size) {
   write_message(output, output_size, "another command is running");
-  return kResultBusy;
+  return result_busy;
 }
 
 int run_here(const CallbackTarget& target, const char* command, char* output, std::size_t output_size) {
@@ -99,14 +99,14 @@ int run_here(const CallbackTarget& target, const char* command, char* output, st
 }  // namespace
 
 void set_progress_callback(ProgressCallback callback, void* context) {
-  g_target.callback = callback;
-  g_target.context = context;
+  callback_target.callback = callback;
+  callback_target.context = context;
 }
 
 int run_sevenzip_command(const char* command, char* output, std::size_t output_size) {
   const RunningMark running;
   if (!running.entered()) return busy(output, output_size);
-  const CallbackTarget target = g_target;
+  const CallbackTarget target = callback_target;
   return run_here(target, command, output, output_size);
 }
 
@@ -115,7 +115,7 @@ int run_sevenzip_command(const char* command, char* output, std::size_t output_s
   using Clock = std::chrono::steady_clock;
   const RunningMark running;
   if (!running.entered()) return busy(output, output_size);
-  const CallbackTarget target = g_target;
+  const CallbackTarget target = callback_target;
 
   InfoRecordMaker records;
   ProgressRelay relay(pump, records, limits.queue_capacity);
@@ -139,7 +139,7 @@ int run_sevenzip_command(const char* command, char* output, std::size_t output_s
   for (bool more = true; more;) {
     more = relay.take(batch);
     for (ExtractingInfo& info : batch) {
-      if (!target.send(kStateProgress, info, callback_threw)) relay.cancel();
+      if (!target.send(state_progress, info, callback_threw)) relay.cancel();
       if (Clock::now() - dispatched >= limits.dispatch_slice) {
         pump.dispatch_pending();
         dispatched = Clock::now();
@@ -155,7 +155,7 @@ int run_sevenzip_command(const char* command, char* output, std::size_t output_s
   }
   worker.join();
   if (callback_threw) {
-    outcome.result = kResultInternal;
+    outcome.result = result_internal;
     outcome.message = "internal error";
   }
   return end_run(target, records, outcome, output, output_size);

@@ -15,19 +15,19 @@ using ProgressCallback = int (*)(void* context, void* window, unsigned message, 
 void set_progress_callback(ProgressCallback callback, void* context);
 
 // Result codes of SevenZip.
-inline constexpr int kResultOk = 0;
-inline constexpr int kResultBadCommand = 0x8001;
-inline constexpr int kResultIoError = 0x8002;
-inline constexpr int kResultNotAnArchive = 0x8003;
-inline constexpr int kResultDataError = 0x8004;
-inline constexpr int kResultCrcMismatch = 0x8005;
-inline constexpr int kResultUnsupportedMethod = 0x8006;
-inline constexpr int kResultWrongPassword = 0x8007;
-inline constexpr int kResultUnsafeName = 0x8008;
-inline constexpr int kResultCancelled = 0x8009;
-inline constexpr int kResultOutOfMemory = 0x800A;  // never reported as damaged data
-inline constexpr int kResultBusy = 0x800B;         // a command is running already: nothing done, no callback
-inline constexpr int kResultInternal = 0x800F;
+inline constexpr int result_ok = 0;
+inline constexpr int result_bad_command = 0x8001;
+inline constexpr int result_io_error = 0x8002;
+inline constexpr int result_not_an_archive = 0x8003;
+inline constexpr int result_data_error = 0x8004;
+inline constexpr int result_crc_mismatch = 0x8005;
+inline constexpr int result_unsupported_method = 0x8006;
+inline constexpr int result_wrong_password = 0x8007;
+inline constexpr int result_unsafe_name = 0x8008;
+inline constexpr int result_cancelled = 0x8009;
+inline constexpr int result_out_of_memory = 0x800A;  // never reported as damaged data
+inline constexpr int result_busy = 0x800B;         // a command is running already: nothing done, no callback
+inline constexpr int result_internal = 0x800F;
 
 // How a run on a worker thread shares the calling thread with the caller's own work.
 struct WorkerRunLimits {

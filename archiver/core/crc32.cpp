@@ -6,25 +6,25 @@
 namespace archiver {
 namespace {
 
-constexpr std::uint32_t kPolynomial = 0xEDB88320u;
-constexpr int kSlices = 16;
+constexpr std::uint32_t crc_polynomial = 0xEDB88320u;
+constexpr int slice_count = 16;
 
 // Slice-by-16 tables: every extracted byte is checked, so the CRC must keep well ahead
 // of the decoder; 16 independent lookups per step measured faster than 8 here.
 struct CrcTables {
-  std::array<std::array<std::uint32_t, 256>, kSlices> t{};
+  std::array<std::array<std::uint32_t, 256>, slice_count> t{};
   constexpr CrcTables() {
     for (std::uint32_t i = 0; i < 256; ++i) {
       std::uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? (c >> 1) ^ kPolynomial : c >> 1;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? (c >> 1) ^ crc_polynomial : c >> 1;
       t[0][i] = c;
     }
     for (std::uint32_t i = 0; i < 256; ++i)
-      for (int s = 1; s < kSlices; ++s) t[s][i] = (t[s - 1][i] >> 8) ^ t[0][t[s - 1][i] & 0xFF];
+      for (int s = 1; s < slice_count; ++s) t[s][i] = (t[s - 1][i] >> 8) ^ t[0][t[s - 1][i] & 0xFF];
   }
 };
 
-constexpr CrcTables kTables;
+constexpr CrcTables crc_tables;
 
 // Little-endian load whatever the alignment; compilers turn it into one move.
 inline std::uint32_t load32(const std::uint8_t* p) {
@@ -32,13 +32,13 @@ inline std::uint32_t load32(const std::uint8_t* p) {
          std::uint32_t(p[3]) << 24;
 }
 
-template <bool kCopy>
+template <bool copying>
 inline std::uint32_t crc32_run(std::uint32_t crc, const std::uint8_t* data, std::size_t size,
                                std::uint8_t* out) {
-  const auto& t = kTables.t;
+  const auto& t = crc_tables.t;
   std::uint32_t c = ~crc;
   while (size >= 16) {
-    if constexpr (kCopy) {
+    if constexpr (copying) {
       std::memcpy(out, data, 16);
       out += 16;
     }
@@ -54,7 +54,7 @@ inline std::uint32_t crc32_run(std::uint32_t crc, const std::uint8_t* data, std:
     size -= 16;
   }
   while (size-- > 0) {
-    if constexpr (kCopy) *out++ = *data;
+    if constexpr (copying) *out++ = *data;
     c = (c >> 8) ^ t[0][(c ^ *data++) & 0xFF];
   }
   return ~c;

@@ -25,19 +25,19 @@ class Iconv {
   iconv_t handle_;
 };
 
-constexpr const char* kGbk = "CP936";
-constexpr const char* kUtf16 = "UTF-16LE";
+constexpr const char* gbk_charset = "CP936";
+constexpr const char* utf16_charset = "UTF-16LE";
 // GBK keeps ASCII as is: names made of it need no converter, which costs more to open
 // than a short name to convert.
-constexpr char16_t kAsciiEnd = 0x80;
+constexpr char16_t ascii_end = 0x80;
 
 }  // namespace
 
 std::u16string gbk_to_utf16(std::string_view gbk) {
   bool ascii = true;
-  for (const char c : gbk) ascii = ascii && static_cast<unsigned char>(c) < kAsciiEnd;
+  for (const char c : gbk) ascii = ascii && static_cast<unsigned char>(c) < ascii_end;
   if (ascii) return std::u16string(gbk.begin(), gbk.end());
-  Iconv cd(kUtf16, kGbk);
+  Iconv cd(utf16_charset, gbk_charset);
   std::u16string out(gbk.size() + 1, u'\0');
   char* in = const_cast<char*>(gbk.data());
   std::size_t in_left = gbk.size();
@@ -56,11 +56,11 @@ std::string utf16_to_gbk(std::u16string_view text) {
   char buffer[8];
   // One code point at a time, so an unmappable character becomes "?" and the rest goes on.
   for (std::size_t i = 0; i < text.size();) {
-    if (text[i] < kAsciiEnd) {
+    if (text[i] < ascii_end) {
       out += static_cast<char>(text[i++]);
       continue;
     }
-    if (!cd) cd = std::make_unique<Iconv>(kGbk, kUtf16);
+    if (!cd) cd = std::make_unique<Iconv>(gbk_charset, utf16_charset);
     std::size_t units = 1;
     if (text[i] >= 0xD800 && text[i] < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
         text[i + 1] < 0xE000)

@@ -3,8 +3,8 @@
 namespace archiver {
 namespace {
 
-constexpr unsigned char kFirstLeadByte = 0x81;
-constexpr unsigned char kLastLeadByte = 0xFE;
+constexpr unsigned char first_lead_byte = 0x81;
+constexpr unsigned char last_lead_byte = 0xFE;
 
 }  // namespace
 
@@ -12,7 +12,7 @@ std::size_t gbk_prefix_length(std::string_view gbk, std::size_t limit) {
   std::size_t at = 0;
   while (at < gbk.size()) {
     const auto c = static_cast<unsigned char>(gbk[at]);
-    const std::size_t width = (c >= kFirstLeadByte && c <= kLastLeadByte) ? 2 : 1;
+    const std::size_t width = (c >= first_lead_byte && c <= last_lead_byte) ? 2 : 1;
     if (at + width > limit || at + width > gbk.size()) break;
     at += width;
   }

@@ -9,7 +9,7 @@
 namespace archiver {
 namespace {
 
-constexpr std::size_t kRangeChunk = 256 * 1024;
+constexpr std::size_t range_chunk = 256 * 1024;
 
 class MemoryFile : public RandomAccessFile {
  public:
@@ -49,12 +49,12 @@ class RangeStream : public InStream {
       }
       if (left_ == 0) break;
       const std::size_t want = size - done;
-      if (want >= kRangeChunk) {
+      if (want >= range_chunk) {
         const std::size_t n = fetch(out + done, std::min<std::uint64_t>(want, left_));
         done += n;
       } else {
         // Sized by what is left, so small streams cost small buffers.
-        if (buffer_.empty()) buffer_.resize(std::size_t(std::min<std::uint64_t>(kRangeChunk, left_)));
+        if (buffer_.empty()) buffer_.resize(std::size_t(std::min<std::uint64_t>(range_chunk, left_)));
         buffer_end_ = fetch(buffer_.data(), std::min<std::uint64_t>(buffer_.size(), left_));
         buffer_pos_ = 0;
       }

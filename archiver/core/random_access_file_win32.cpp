@@ -6,7 +6,7 @@
 namespace archiver {
 namespace {
 
-constexpr DWORD kLargestRead = 1u << 30;
+constexpr DWORD largest_read = 1u << 30;
 
 class Win32File : public RandomAccessFile {
  public:
@@ -30,7 +30,7 @@ class Win32File : public RandomAccessFile {
       const std::uint64_t position = offset + done;
       at.Offset = DWORD(position);
       at.OffsetHigh = DWORD(position >> 32);
-      const DWORD want = DWORD(size - done < kLargestRead ? size - done : kLargestRead);
+      const DWORD want = DWORD(size - done < largest_read ? size - done : largest_read);
       DWORD got = 0;
       if (!ReadFile(handle_, out + done, want, &got, &at)) {
         if (GetLastError() == ERROR_HANDLE_EOF) break;

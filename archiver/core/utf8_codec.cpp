@@ -5,7 +5,7 @@
 namespace archiver {
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t replacement_character = 0xFFFD;
 
 void append_utf8(std::string& out, char32_t c) {
   if (c < 0x80) {
@@ -47,7 +47,7 @@ std::string utf16_to_utf8(std::u16string_view text) {
       c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
       ++i;
     } else if (c >= 0xD800 && c < 0xE000) {
-      c = kReplacement;
+      c = replacement_character;
     }
     append_utf8(out, c);
   }
@@ -70,10 +70,10 @@ std::u16string utf8_to_utf16(std::string_view text) {
         c = (c << 6) | (n & 0x3F);
       }
     }
-    static constexpr char32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
-    if (ok && (c < kMinimum[extra] || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000))) ok = false;
+    static constexpr char32_t shortest_value[] = {0, 0x80, 0x800, 0x10000};
+    if (ok && (c < shortest_value[extra] || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000))) ok = false;
     if (!ok) {
-      append_utf16(out, kReplacement);
+      append_utf16(out, replacement_character);
       ++i;
       continue;
     }

@@ -14,7 +14,7 @@ std::string link_in_the_way_message(const std::u16string& path) {
 void CheckedFolders::make(const std::u16string& folder) {
   if (folder.size() <= target_.size() || checked_.count(folder)) return;
   for (std::size_t end = target_.size() + 1; end <= folder.size(); ++end) {
-    if (end < folder.size() && folder[end] != fs::kSeparator) continue;
+    if (end < folder.size() && folder[end] != fs::path_separator) continue;
     std::u16string level = folder.substr(0, end);
     if (checked_.count(level)) continue;
     make_level(level);

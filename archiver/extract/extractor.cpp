@@ -16,10 +16,10 @@
 namespace archiver {
 namespace {
 
-constexpr std::size_t kCopyBuffer = 1 << 20;
+constexpr std::size_t copy_buffer = 1 << 20;
 // A folder of one file up to this size is decoded whole and checked, then written on
 // the writer's thread.
-constexpr std::uint64_t kWholeFileLimit = 1 << 16;
+constexpr std::uint64_t whole_file_limit = 1 << 16;
 
 // A file refused before any of its data was read: the folder's stream is still in step.
 class PassedOver : public ArchiveError {
@@ -74,8 +74,8 @@ class Extraction {
       PlannedEntry e;
       e.file_index = i;
       e.parent = options_.target_dir;
-      for (std::size_t k = 0; k + 1 < parts->size(); ++k) e.parent += fs::kSeparator + (*parts)[k];
-      e.dest = e.parent + fs::kSeparator + parts->back();
+      for (std::size_t k = 0; k + 1 < parts->size(); ++k) e.parent += fs::path_separator + (*parts)[k];
+      e.dest = e.parent + fs::path_separator + parts->back();
       if (f.has_stream) outcome_.total_bytes += f.size;
       planned_.push_back(std::move(e));
     }
@@ -145,7 +145,7 @@ class Extraction {
   bool write_file(const PlannedEntry& e, InStream* stream) {
     const FileEntry& f = db_.files[e.file_index];
     const std::uint64_t size = stream ? f.size : 0;
-    const bool to_writer = stream && whole_files_ && size <= kWholeFileLimit;
+    const bool to_writer = stream && whole_files_ && size <= whole_file_limit;
     std::optional<PendingFile> out;
     try {
       make_parent(e.parent);
@@ -160,8 +160,8 @@ class Extraction {
     if (to_writer) return hand_to_writer(e, *stream);
     std::uint32_t crc = 0;
     std::uint64_t left = size;
-    std::uint64_t next_report = written_ + kProgressStep;
-    buffer_.resize(kCopyBuffer);
+    std::uint64_t next_report = written_ + progress_step;
+    buffer_.resize(copy_buffer);
     while (left > 0) {
       const std::size_t got = std::size_t(std::min<std::uint64_t>(left, buffer_.size()));
       crc = fill_block(*stream, buffer_.data(), got, crc, out.has_value());
@@ -170,7 +170,7 @@ class Extraction {
       written_ += got;
       if (written_ >= next_report && left > 0) {
         report(e);
-        next_report = written_ + kProgressStep;
+        next_report = written_ + progress_step;
       }
     }
     if (f.crc && *f.crc != crc) throw ArchiveError(ErrorKind::crc_mismatch, "a file failed its CRC check");
@@ -221,7 +221,7 @@ class Extraction {
   }
 
   void skip(InStream& stream, std::uint64_t size) {
-    buffer_.resize(kCopyBuffer);
+    buffer_.resize(copy_buffer);
     while (size > 0) {
       const std::size_t got =
           stream.read_view(buffer_.data(), std::size_t(std::min<std::uint64_t>(size, buffer_.size()))).size();

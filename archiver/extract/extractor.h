@@ -27,11 +27,11 @@ struct ProgressReport {
 class ProgressSink {
  public:
   virtual ~ProgressSink() = default;
-  // Called when each file starts and at least every kProgressStep bytes; false cancels.
+  // Called when each file starts and at least every progress_step bytes; false cancels.
   virtual bool on_progress(const ProgressReport& report) = 0;
 };
 
-inline constexpr std::uint64_t kProgressStep = 1 << 20;
+inline constexpr std::uint64_t progress_step = 1 << 20;
 
 struct ExtractOutcome {
   std::optional<ErrorKind> first_error;  // nothing when every selected entry was written

@@ -8,9 +8,9 @@
 namespace archiver::fs {
 
 #ifdef _WIN32
-inline constexpr char16_t kSeparator = u'\\';
+inline constexpr char16_t path_separator = u'\\';
 #else
-inline constexpr char16_t kSeparator = u'/';
+inline constexpr char16_t path_separator = u'/';
 #endif
 
 bool is_directory(const std::u16string& path);
@@ -43,7 +43,7 @@ class OutputFile {
   virtual void close() = 0;  // throws io_error when buffered data cannot be written
 };
 
-// The reason a failed write or create gives: the disk is full (kDiskFullText) for the
+// The reason a failed write or create gives: the disk is full (disk_full_text) for the
 // system's error codes of a full disk or quota, otherwise the text given.
 const char* write_failure_reason(int system_error, const char* otherwise);
 

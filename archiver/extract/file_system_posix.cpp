@@ -15,35 +15,35 @@
 namespace archiver::fs {
 namespace {
 
-constexpr std::uint64_t kFiletimeUnixEpoch = 116444736000000000ull;
-constexpr std::uint64_t kFiletimeTicksPerSecond = 10000000ull;
-constexpr mode_t kWriteBits = 0222;
-constexpr mode_t kPermissionBits = 0777;
-constexpr mode_t kDirectoryMode = 0777;
-constexpr mode_t kFileMode = 0666;
+constexpr std::uint64_t filetime_unix_epoch = 116444736000000000ull;
+constexpr std::uint64_t filetime_ticks_per_second = 10000000ull;
+constexpr mode_t write_bits = 0222;
+constexpr mode_t permission_bits = 0777;
+constexpr mode_t directory_mode = 0777;
+constexpr mode_t file_mode = 0666;
 
 std::string native(const std::u16string& path) { return utf16_to_utf8(path); }
 
 timespec to_timespec(std::uint64_t filetime) {
   timespec ts{};
-  if (filetime < kFiletimeUnixEpoch) return ts;
-  const std::uint64_t t = filetime - kFiletimeUnixEpoch;
-  ts.tv_sec = time_t(t / kFiletimeTicksPerSecond);
-  ts.tv_nsec = long((t % kFiletimeTicksPerSecond) * 100);
+  if (filetime < filetime_unix_epoch) return ts;
+  const std::uint64_t t = filetime - filetime_unix_epoch;
+  ts.tv_sec = time_t(t / filetime_ticks_per_second);
+  ts.tv_nsec = long((t % filetime_ticks_per_second) * 100);
   return ts;
 }
 
 // The mode the archive's attributes ask for, from the one a file or folder has now.
 mode_t mode_for(std::uint32_t attributes, mode_t current, bool is_directory) {
-  mode_t mode = current & kPermissionBits;
+  mode_t mode = current & permission_bits;
   // Set-id and sticky bits from an archive are not honoured.
-  if (attributes & kAttributeUnixExtension) mode = mode_t(attributes >> 16) & kPermissionBits;
-  if ((attributes & kAttributeReadOnly) && !is_directory) mode &= ~kWriteBits;
+  if (attributes & attribute_unix_extension) mode = mode_t(attributes >> 16) & permission_bits;
+  if ((attributes & attribute_read_only) && !is_directory) mode &= ~write_bits;
   return mode;
 }
 
 bool may_change_mode(std::uint32_t attributes, bool is_directory) {
-  return (attributes & kAttributeUnixExtension) || (!is_directory && (attributes & kAttributeReadOnly));
+  return (attributes & attribute_unix_extension) || (!is_directory && (attributes & attribute_read_only));
 }
 
 // The process's umask, read where it can be read without setting it (which would race
@@ -95,14 +95,14 @@ class PosixOutputFile : public OutputFile {
     // Made by create_new_file: its mode follows from the umask, with no call to ask.
     mode_t current = 0;
     if (const auto mask = process_umask()) {
-      current = kFileMode & ~*mask;
+      current = file_mode & ~*mask;
     } else {
       struct stat st {};
       if (::fstat(fd_, &st) != 0) return true;
       current = st.st_mode;
     }
     const mode_t mode = mode_for(attributes, current, false);
-    if (mode != (current & kPermissionBits)) ::fchmod(fd_, mode);
+    if (mode != (current & permission_bits)) ::fchmod(fd_, mode);
     return true;
   }
   void set_mtime(std::uint64_t filetime) override {
@@ -122,7 +122,7 @@ class PosixOutputFile : public OutputFile {
 }  // namespace
 
 const char* write_failure_reason(int system_error, const char* otherwise) {
-  return system_error == ENOSPC || system_error == EDQUOT ? kDiskFullText : otherwise;
+  return system_error == ENOSPC || system_error == EDQUOT ? disk_full_text : otherwise;
 }
 
 bool is_directory(const std::u16string& path) {
@@ -139,10 +139,10 @@ bool create_directory_chain(const std::u16string& path) {
   if (path.empty()) return false;
   if (is_directory(path)) return true;
   for (std::size_t i = 1; i <= path.size(); ++i) {
-    if (i < path.size() && path[i] != kSeparator) continue;
+    if (i < path.size() && path[i] != path_separator) continue;
     const std::u16string level = path.substr(0, i);
     if (is_directory(level)) continue;
-    if (::mkdir(native(level).c_str(), kDirectoryMode) != 0 && errno != EEXIST) return false;
+    if (::mkdir(native(level).c_str(), directory_mode) != 0 && errno != EEXIST) return false;
   }
   return is_directory(path);
 }
@@ -161,7 +161,7 @@ NodeKind node_kind(const std::u16string& path) {
 
 bool make_directory_level(const std::u16string& path) {
   const std::string p = native(path);
-  if (::mkdir(p.c_str(), kDirectoryMode) == 0) return true;
+  if (::mkdir(p.c_str(), directory_mode) == 0) return true;
   if (errno != EEXIST) return false;
   struct stat st {};
   return ::lstat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -170,7 +170,7 @@ bool make_directory_level(const std::u16string& path) {
 void remove_link(const std::u16string& path) { ::unlink(native(path).c_str()); }
 
 std::unique_ptr<OutputFile> create_new_file(const std::u16string& path) {
-  const int fd = ::open(native(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kFileMode);
+  const int fd = ::open(native(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, file_mode);
   if (fd < 0) {
     if (errno == EEXIST) return nullptr;
     throw_write_failure("cannot create the file");
@@ -191,7 +191,7 @@ void apply_attributes(const std::u16string& path, std::uint32_t attributes, bool
   struct stat st {};
   if (::stat(p.c_str(), &st) != 0) return;
   const mode_t mode = mode_for(attributes, st.st_mode, is_directory);
-  if (mode != (st.st_mode & kPermissionBits)) ::chmod(p.c_str(), mode);
+  if (mode != (st.st_mode & permission_bits)) ::chmod(p.c_str(), mode);
 }
 
 void set_directory_mtime(const std::u16string& path, std::uint64_t filetime) {

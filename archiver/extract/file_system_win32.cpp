@@ -13,11 +13,11 @@ namespace archiver::fs {
 namespace {
 
 // Paths this long need the extended prefix to pass MAX_PATH.
-constexpr std::size_t kLongPathThreshold = 240;
+constexpr std::size_t long_path_threshold = 240;
 
 std::wstring native(const std::u16string& path) {
   std::wstring w(path.begin(), path.end());
-  if (w.size() >= kLongPathThreshold && w.size() > 2 && w[1] == L':' && w[2] == L'\\')
+  if (w.size() >= long_path_threshold && w.size() > 2 && w[1] == L':' && w[2] == L'\\')
     return L"\\\\?\\" + w;
   return w;
 }
@@ -48,7 +48,7 @@ FILETIME to_filetime(std::uint64_t t) {
   return ft;
 }
 
-constexpr DWORD kLargestWrite = 1u << 30;
+constexpr DWORD largest_write = 1u << 30;
 
 // The caller tells a full disk apart from other write failures: its user can free room.
 [[noreturn]] void throw_write_failure(const char* what) {
@@ -57,8 +57,8 @@ constexpr DWORD kLargestWrite = 1u << 30;
 
 // The attributes an entry keeps on disk.
 DWORD file_attributes_of(std::uint32_t attributes, bool is_directory) {
-  constexpr DWORD kKept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
-  DWORD a = attributes & kKept;
+  constexpr DWORD kept_attributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+  DWORD a = attributes & kept_attributes;
   // On a folder read-only only marks it for the shell; we leave folders writable.
   if (is_directory) a &= ~FILE_ATTRIBUTE_READONLY;
   return a == 0 ? FILE_ATTRIBUTE_NORMAL : a;
@@ -69,7 +69,7 @@ class Win32OutputFile : public OutputFile {
   explicit Win32OutputFile(HANDLE h) : handle_(h) {}
   void write(const std::uint8_t* data, std::size_t size) override {
     while (size > 0) {
-      const DWORD want = DWORD(size < kLargestWrite ? size : kLargestWrite);
+      const DWORD want = DWORD(size < largest_write ? size : largest_write);
       DWORD done = 0;
       if (!WriteFile(handle_.get(), data, want, &done, nullptr) || done == 0) throw_write_failure("cannot write the file");
       data += done;
@@ -149,7 +149,7 @@ bool stands_beside(const std::wstring& name, const std::wstring& sibling) {
 
 const char* write_failure_reason(int system_error, const char* otherwise) {
   const auto error = static_cast<DWORD>(system_error);
-  return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL ? kDiskFullText : otherwise;
+  return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL ? disk_full_text : otherwise;
 }
 
 bool is_directory(const std::u16string& path) {
@@ -172,7 +172,7 @@ bool create_directory_chain(const std::u16string& path) {
     ++i;
   }
   for (; i <= path.size(); ++i) {
-    if (i < path.size() && path[i] != kSeparator && path[i] != u'/') continue;
+    if (i < path.size() && path[i] != path_separator && path[i] != u'/') continue;
     const std::u16string level = path.substr(0, i);
     if (is_directory(level)) continue;
     if (!CreateDirectoryW(native(level).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return false;
@@ -218,8 +218,8 @@ bool replace_file(const std::u16string& from, const std::u16string& to) {
   // links), while the rename replaces the link itself.
   if (GetLastError() != ERROR_ACCESS_DENIED) return false;
   const DWORD a = GetFileAttributesW(target.c_str());
-  constexpr DWORD kBlocking = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
-  if (a == INVALID_FILE_ATTRIBUTES || (a & FILE_ATTRIBUTE_REPARSE_POINT) || !(a & kBlocking)) return false;
+  constexpr DWORD blocking_attributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+  if (a == INVALID_FILE_ATTRIBUTES || (a & FILE_ATTRIBUTE_REPARSE_POINT) || !(a & blocking_attributes)) return false;
   if (!stands_beside(target, source)) return false;
   SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
   return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;

@@ -9,11 +9,11 @@ namespace archiver {
 namespace {
 
 // Enough to keep the thread busy while the caller decodes, little memory.
-constexpr std::size_t kMaxQueuedFiles = 256;
-constexpr std::size_t kMaxQueuedBytes = 8u << 20;
+constexpr std::size_t max_queued_files = 256;
+constexpr std::size_t max_queued_bytes = 8u << 20;
 // The thread is woken for this many files at once: a wake per file costs the caller
 // about what writing the file costs.
-constexpr std::size_t kWakeBatch = 32;
+constexpr std::size_t wake_batch = 32;
 
 }  // namespace
 
@@ -60,14 +60,14 @@ void FileWriter::post(WholeFile file) {
   }
   std::unique_lock lock(mutex_);
   // A full queue waits until half of it is written, not for each file.
-  if (queue_.size() >= kMaxQueuedFiles || queued_bytes_ >= kMaxQueuedBytes) {
+  if (queue_.size() >= max_queued_files || queued_bytes_ >= max_queued_bytes) {
     waiting_for_room_ = true;
-    changed_.wait(lock, [this] { return queue_.size() <= kMaxQueuedFiles / 2 && queued_bytes_ <= kMaxQueuedBytes / 2; });
+    changed_.wait(lock, [this] { return queue_.size() <= max_queued_files / 2 && queued_bytes_ <= max_queued_bytes / 2; });
     waiting_for_room_ = false;
   }
   queued_bytes_ += file.data.size();
   queue_.push_back(std::move(file));
-  const bool wake = queue_.size() >= kWakeBatch || queued_bytes_ >= kMaxQueuedBytes / 2;
+  const bool wake = queue_.size() >= wake_batch || queued_bytes_ >= max_queued_bytes / 2;
   lock.unlock();
   if (wake) changed_.notify_all();
 }
@@ -93,7 +93,7 @@ void FileWriter::work() {
   std::unique_lock lock(mutex_);
   for (;;) {
     changed_.wait(lock, [this] {
-      return stopping_ || (!queue_.empty() && (draining_ || queue_.size() >= kWakeBatch));
+      return stopping_ || (!queue_.empty() && (draining_ || queue_.size() >= wake_batch));
     });
     // Queued files are written even when stopping: the caller counted them as done.
     if (queue_.empty()) return;
@@ -102,8 +102,8 @@ void FileWriter::work() {
       queue_.pop_front();
       queued_bytes_ -= file.data.size();
       busy_ = true;
-      const bool room = waiting_for_room_ && queue_.size() <= kMaxQueuedFiles / 2 &&
-                        queued_bytes_ <= kMaxQueuedBytes / 2;
+      const bool room = waiting_for_room_ && queue_.size() <= max_queued_files / 2 &&
+                        queued_bytes_ <= max_queued_bytes / 2;
       lock.unlock();
       if (room) changed_.notify_all();
       write_one(file);

@@ -9,15 +9,15 @@
 
 namespace archiver {
 
-inline constexpr char kFailedPathSeparator[] = ": ";
+inline constexpr char failed_path_separator[] = ": ";
 // A write that failed for want of room, whatever the file system's own text.
-inline constexpr char kDiskFullText[] = "the disk is full";
+inline constexpr char disk_full_text[] = "the disk is full";
 
-inline bool names_a_path(const std::string& message) { return message.find(kFailedPathSeparator) != std::string::npos; }
+inline bool names_a_path(const std::string& message) { return message.find(failed_path_separator) != std::string::npos; }
 
 inline std::string naming_path(const std::string& reason, const std::u16string& path) {
   if (names_a_path(reason)) return reason;
-  return reason + kFailedPathSeparator + utf16_to_gbk(path);
+  return reason + failed_path_separator + utf16_to_gbk(path);
 }
 
 // The error again, naming the path when it is a write failure that names none yet.

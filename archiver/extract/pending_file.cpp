@@ -8,7 +8,7 @@
 namespace archiver {
 namespace {
 
-constexpr int kMaxNameAttempts = 10000;
+constexpr int max_name_attempts = 10000;
 
 std::u16string decimal(unsigned value) {
   std::u16string s;
@@ -44,8 +44,8 @@ PendingFile::PendingFile(const std::u16string& dest, const std::u16string& direc
   }
   // Shared with the small-file writer's thread.
   static std::atomic<unsigned> counter{0};
-  for (int attempt = 0; attempt < kMaxNameAttempts && !file_; ++attempt) {
-    temp_path_ = directory + fs::kSeparator + u".~7z" + decimal(counter++) + u".tmp";
+  for (int attempt = 0; attempt < max_name_attempts && !file_; ++attempt) {
+    temp_path_ = directory + fs::path_separator + u".~7z" + decimal(counter++) + u".tmp";
     file_ = fs::create_new_file(temp_path_);
   }
   if (!file_) throw ArchiveError(ErrorKind::io_error, "cannot create a temporary file");

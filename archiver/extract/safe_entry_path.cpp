@@ -7,8 +7,8 @@
 namespace archiver {
 namespace {
 
-constexpr std::uint32_t kUnixTypeMask = 0170000;
-constexpr std::uint32_t kUnixSymlink = 0120000;
+constexpr std::uint32_t unix_type_mask = 0170000;
+constexpr std::uint32_t unix_symlink_mode = 0120000;
 
 char16_t upper_ascii(char16_t c) { return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c; }
 
@@ -23,8 +23,8 @@ bool equals_ascii_nocase(std::u16string_view a, std::u16string_view b) {
 bool is_reserved_device_name(std::u16string_view component) {
   std::u16string_view stem = component.substr(0, component.find(u'.'));
   while (!stem.empty() && (stem.back() == u' ' || stem.back() == u'.')) stem.remove_suffix(1);
-  static constexpr std::array<std::u16string_view, 6> kPlain = {u"CON", u"PRN", u"AUX", u"NUL", u"CONIN$", u"CONOUT$"};
-  for (auto name : kPlain)
+  static constexpr std::array<std::u16string_view, 6> device_names = {u"CON", u"PRN", u"AUX", u"NUL", u"CONIN$", u"CONOUT$"};
+  for (auto name : device_names)
     if (equals_ascii_nocase(stem, name)) return true;
   if (stem.size() == 4 && stem[3] >= u'1' && stem[3] <= u'9')
     return equals_ascii_nocase(stem.substr(0, 3), u"COM") || equals_ascii_nocase(stem.substr(0, 3), u"LPT");
@@ -71,8 +71,8 @@ std::optional<std::vector<std::u16string>> safe_entry_components(std::u16string_
 }
 
 bool is_link_attribute(std::uint32_t attributes) {
-  if (attributes & kAttributeReparsePoint) return true;
-  return (attributes & kAttributeUnixExtension) && ((attributes >> 16) & kUnixTypeMask) == kUnixSymlink;
+  if (attributes & attribute_reparse_point) return true;
+  return (attributes & attribute_unix_extension) && ((attributes >> 16) & unix_type_mask) == unix_symlink_mode;
 }
 
 }  // namespace archiver

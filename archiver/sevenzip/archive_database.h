@@ -58,13 +58,13 @@ struct ArchiveDatabase {
   std::vector<FileEntry> files;
 };
 
-inline constexpr std::uint32_t kAttributeReadOnly = 0x01;
-inline constexpr std::uint32_t kAttributeHidden = 0x02;
-inline constexpr std::uint32_t kAttributeSystem = 0x04;
-inline constexpr std::uint32_t kAttributeDirectory = 0x10;
-inline constexpr std::uint32_t kAttributeArchive = 0x20;
-inline constexpr std::uint32_t kAttributeReparsePoint = 0x400;
+inline constexpr std::uint32_t attribute_read_only = 0x01;
+inline constexpr std::uint32_t attribute_hidden = 0x02;
+inline constexpr std::uint32_t attribute_system = 0x04;
+inline constexpr std::uint32_t attribute_directory = 0x10;
+inline constexpr std::uint32_t attribute_archive = 0x20;
+inline constexpr std::uint32_t attribute_reparse_point = 0x400;
 // High 16 bits hold a Unix st_mode when this bit is set.
-inline constexpr std::uint32_t kAttributeUnixExtension = 0x8000;
+inline constexpr std::uint32_t attribute_unix_extension = 0x8000;
 
 }  // namespace archiver

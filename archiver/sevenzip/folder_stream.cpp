@@ -8,13 +8,13 @@
 namespace archiver {
 namespace {
 
-const std::vector<std::uint8_t> kAesMethod = {0x06, 0xF1, 0x07, 0x01};
+const std::vector<std::uint8_t> aes_method = {0x06, 0xF1, 0x07, 0x01};
 
 // A folder this large decodes on a thread of its own while the caller checks and writes
 // its files; a smaller one is not worth the thread.
-constexpr std::uint64_t kDecodeAheadThreshold = 1 << 20;
-constexpr std::size_t kDecodeAheadBuffer = 1 << 18;
-constexpr std::size_t kDecodeAheadBuffers = 4;
+constexpr std::uint64_t decode_ahead_threshold = 1 << 20;
+constexpr std::size_t decode_ahead_buffer = 1 << 18;
+constexpr std::size_t decode_ahead_buffers = 4;
 
 [[noreturn]] void damaged(const char* what) { throw ArchiveError(ErrorKind::data_error, what); }
 
@@ -79,7 +79,7 @@ class GraphBuilder {
 
 bool folder_is_encrypted(const Folder& folder) {
   return std::any_of(folder.coders.begin(), folder.coders.end(),
-                     [](const CoderSpec& c) { return c.method_id == kAesMethod; });
+                     [](const CoderSpec& c) { return c.method_id == aes_method; });
 }
 
 InStreamPtr open_folder_stream(const StreamsInfo& streams, std::size_t folder_index,
@@ -95,8 +95,8 @@ InStreamPtr open_folder_stream(const StreamsInfo& streams, std::size_t folder_in
   GraphBuilder builder(streams, folder, file, pack_base, context);
   const std::uint32_t main_out = folder.main_out_stream();
   InStreamPtr output = builder.build(main_out);
-  if (folder.unpack_sizes.at(main_out) < kDecodeAheadThreshold) return output;
-  return make_read_ahead_stream(std::move(output), kDecodeAheadBuffer, kDecodeAheadBuffers);
+  if (folder.unpack_sizes.at(main_out) < decode_ahead_threshold) return output;
+  return make_read_ahead_stream(std::move(output), decode_ahead_buffer, decode_ahead_buffers);
 }
 
 }  // namespace archiver

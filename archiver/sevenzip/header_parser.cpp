@@ -9,9 +9,9 @@ using namespace header_id;
 
 // Limits that keep a hostile header from asking for absurd allocations; real
 // archives stay far below them.
-constexpr std::uint64_t kMaxCoders = 64;
-constexpr std::uint64_t kMaxCoderStreams = 64;
-constexpr std::uint64_t kMaxMethodIdSize = 15;
+constexpr std::uint64_t max_coders = 64;
+constexpr std::uint64_t max_coder_streams = 64;
+constexpr std::uint64_t max_method_id_size = 15;
 
 [[noreturn]] void damaged(const char* what) { throw ArchiveError(ErrorKind::data_error, what); }
 
@@ -33,10 +33,10 @@ void read_pack_info(ByteReader& in, StreamsInfo& s) {
   s.pack_sizes.assign(n, 0);
   for (;;) {
     const std::uint8_t id = in.byte();
-    if (id == kEnd) break;
-    if (id == kSize) {
+    if (id == property_end) break;
+    if (id == property_size) {
       for (auto& size : s.pack_sizes) size = in.number();
-    } else if (id == kCRC) {
+    } else if (id == property_crc) {
       read_digests(in, n);  // packed-stream CRCs are optional; the unpacked CRCs are checked
     } else {
       in.skip(in.number());
@@ -46,19 +46,19 @@ void read_pack_info(ByteReader& in, StreamsInfo& s) {
 
 Folder read_folder(ByteReader& in) {
   Folder f;
-  const std::size_t coders = in.count(kMaxCoders);
+  const std::size_t coders = in.count(max_coders);
   if (coders == 0) damaged("folder without coders");
   for (std::size_t i = 0; i < coders; ++i) {
     const std::uint8_t flags = in.byte();
     if (flags & 0x80) damaged("alternative coder methods are not supported");
     const std::size_t id_size = flags & 0x0F;
-    if (id_size > kMaxMethodIdSize) damaged("method id too long");
+    if (id_size > max_method_id_size) damaged("method id too long");
     CoderSpec c;
     const std::uint8_t* id = in.take(id_size);
     c.method_id.assign(id, id + id_size);
     if (flags & 0x10) {
-      c.in_streams = std::uint32_t(in.count(kMaxCoderStreams));
-      c.out_streams = std::uint32_t(in.count(kMaxCoderStreams));
+      c.in_streams = std::uint32_t(in.count(max_coder_streams));
+      c.out_streams = std::uint32_t(in.count(max_coder_streams));
     }
     if (flags & 0x20) {
       const std::uint64_t size = in.number();
@@ -69,7 +69,7 @@ Folder read_folder(ByteReader& in) {
   }
   const std::uint32_t outs = f.total_out_streams();
   const std::uint32_t ins = f.total_in_streams();
-  if (outs == 0 || outs > kMaxCoderStreams || ins > kMaxCoderStreams) damaged("bad coder stream counts");
+  if (outs == 0 || outs > max_coder_streams || ins > max_coder_streams) damaged("bad coder stream counts");
   for (std::uint32_t i = 0; i + 1 < outs; ++i) {
     BindPair bp;
     bp.in_index = std::uint32_t(in.count(ins - 1));
@@ -95,20 +95,20 @@ Folder read_folder(ByteReader& in) {
 }
 
 void read_unpack_info(ByteReader& in, StreamsInfo& s) {
-  expect(in, kFolder);
+  expect(in, property_folder);
   const std::size_t n = in.count(in.left() / 2);
   if (in.byte() != 0) damaged("external folders are not supported");
   s.folders.reserve(n);
   for (std::size_t i = 0; i < n; ++i) s.folders.push_back(read_folder(in));
-  expect(in, kCodersUnPackSize);
+  expect(in, property_coders_unpack_size);
   for (auto& f : s.folders) {
     f.unpack_sizes.resize(f.total_out_streams());
     for (auto& size : f.unpack_sizes) size = in.number();
   }
   for (;;) {
     const std::uint8_t id = in.byte();
-    if (id == kEnd) break;
-    if (id == kCRC) {
+    if (id == property_end) break;
+    if (id == property_crc) {
       const auto crcs = read_digests(in, n);
       for (std::size_t i = 0; i < n; ++i) s.folders[i].crc = crcs[i];
     } else {
@@ -119,7 +119,7 @@ void read_unpack_info(ByteReader& in, StreamsInfo& s) {
 
 void read_substreams_info(ByteReader& in, StreamsInfo& s) {
   std::uint8_t id = in.byte();
-  if (id == kNumUnPackStream) {
+  if (id == property_num_unpack_stream) {
     for (auto& f : s.folders) f.substream_count = in.count(in.left());
     id = in.byte();
   }
@@ -128,7 +128,7 @@ void read_substreams_info(ByteReader& in, StreamsInfo& s) {
     total += f.substream_count;
     if (total > in.left() + s.folders.size()) damaged("too many substreams");
   }
-  const bool have_sizes = id == kSize;
+  const bool have_sizes = id == property_size;
   for (const auto& f : s.folders) {
     if (f.substream_count == 0) continue;
     std::uint64_t sum = 0;
@@ -149,8 +149,8 @@ void read_substreams_info(ByteReader& in, StreamsInfo& s) {
     if (!(f.substream_count == 1 && f.crc)) unknown += f.substream_count;
   std::vector<std::optional<std::uint32_t>> listed;
   for (;;) {
-    if (id == kEnd) break;
-    if (id == kCRC) {
+    if (id == property_end) break;
+    if (id == property_crc) {
       listed = read_digests(in, unknown);
     } else {
       in.skip(in.number());
@@ -193,23 +193,23 @@ void read_files_info(ByteReader& in, ArchiveDatabase& db) {
   std::size_t empty_count = 0;
   for (;;) {
     const std::uint8_t type = in.byte();
-    if (type == kEnd) break;
+    if (type == property_end) break;
     const std::uint64_t size = in.number();
     ByteReader prop(in.take(size), std::size_t(size));
     switch (type) {
-      case kEmptyStream:
+      case property_empty_stream:
         empty_stream = prop.bits(n);
         empty_count = std::size_t(std::count(empty_stream.begin(), empty_stream.end(), true));
         empty_file.assign(empty_count, false);
         anti.assign(empty_count, false);
         break;
-      case kEmptyFile:
+      case property_empty_file:
         empty_file = prop.bits(empty_count);
         break;
-      case kAnti:
+      case property_anti:
         anti = prop.bits(empty_count);
         break;
-      case kName: {
+      case property_name: {
         if (prop.byte() != 0) damaged("external names are not supported");
         for (auto& file : db.files) {
           for (;;) {
@@ -222,14 +222,14 @@ void read_files_info(ByteReader& in, ArchiveDatabase& db) {
         }
         break;
       }
-      case kMTime: {
+      case property_mtime: {
         const auto defined = prop.defined_bits(n);
         if (prop.byte() != 0) damaged("external times are not supported");
         for (std::size_t i = 0; i < n; ++i)
           if (defined[i]) db.files[i].mtime = prop.uint64();
         break;
       }
-      case kWinAttributes: {
+      case property_win_attributes: {
         const auto defined = prop.defined_bits(n);
         if (prop.byte() != 0) damaged("external attributes are not supported");
         for (std::size_t i = 0; i < n; ++i)
@@ -281,12 +281,12 @@ StreamsInfo parse_streams_info(ByteReader& in) {
   bool have_substreams = false;
   for (;;) {
     const std::uint8_t id = in.byte();
-    if (id == kEnd) break;
-    if (id == kPackInfo) {
+    if (id == property_end) break;
+    if (id == property_pack_info) {
       read_pack_info(in, s);
-    } else if (id == kUnPackInfo) {
+    } else if (id == property_unpack_info) {
       read_unpack_info(in, s);
-    } else if (id == kSubStreamsInfo) {
+    } else if (id == property_sub_streams_info) {
       read_substreams_info(in, s);
       have_substreams = true;
     } else {
@@ -306,7 +306,7 @@ StreamsInfo parse_streams_info(ByteReader& in) {
 ArchiveDatabase parse_header(ByteReader& in) {
   ArchiveDatabase db;
   std::uint8_t id = in.byte();
-  if (id == kArchiveProperties) {
+  if (id == property_archive_properties) {
     for (;;) {
       const std::uint8_t type = in.byte();
       if (type == 0) break;
@@ -314,19 +314,19 @@ ArchiveDatabase parse_header(ByteReader& in) {
     }
     id = in.byte();
   }
-  if (id == kAdditionalStreamsInfo) {
+  if (id == property_additional_streams_info) {
     parse_streams_info(in);  // not used by any writer we read; parsed to stay in step
     id = in.byte();
   }
-  if (id == kMainStreamsInfo) {
+  if (id == property_main_streams_info) {
     db.streams = parse_streams_info(in);
     id = in.byte();
   }
-  if (id == kFilesInfo) {
+  if (id == property_files_info) {
     read_files_info(in, db);
     id = in.byte();
   }
-  if (id != kEnd) damaged("unexpected header record");
+  if (id != property_end) damaged("unexpected header record");
   link_files_to_streams(db);
   return db;
 }

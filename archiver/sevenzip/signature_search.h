@@ -7,7 +7,7 @@
 
 namespace archiver {
 
-inline constexpr std::size_t kSignatureHeaderSize = 32;
+inline constexpr std::size_t signature_header_size = 32;
 
 struct SignatureHeader {
   std::uint64_t archive_offset = 0;  // where the signature starts

@@ -5,7 +5,7 @@
 #include "package/install_settings.h"
 #include "package/install_settings_loader.h"
 #include "package/setup_state.h"
-#include "package/true_text.h"
+#include "platform/runtime_texts.h"
 #include "wizard/install_controls.h"
 #include "wizard/skins.h"
 

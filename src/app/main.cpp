@@ -6,6 +6,7 @@
 #include "app/startup.h"
 #include "package/setup_mode.h"
 #include "platform/exit_codes.h"
+#include "platform/ignore_failure.h"
 #include "platform/library.h"
 #include "platform/main_window.h"
 #include "platform/program.h"
@@ -42,7 +43,9 @@ int run_program() {
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // Before anything can bind a library: the system libraries are delay-loaded, and
   // the program's folder and the temp folder are places anyone may drop a DLL into.
-  limit_library_search_to_system32();
+  // Where the system cannot limit it (no SetDefaultDllDirectories), the current directory
+  // is still left out of the search, and every library of ours is loaded by full path.
+  ignore_failure(limit_library_search_to_system32());
   bind_late_system_libraries();
   try {
     return run_program();

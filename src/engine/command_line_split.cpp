@@ -1,8 +1,8 @@
 #include "engine/command_line_split.h"
 
 #include "engine/engine_texts.h"
-#include "engine/path_text.h"
 #include "platform/text.h"
+#include "platform/text_paths.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "engine/engine_texts.h"
 #include "package/data_ini_texts.h"
+#include "platform/runtime_texts.h"
 
 namespace {
 

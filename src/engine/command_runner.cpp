@@ -5,10 +5,11 @@
 #include "engine/command_line_split.h"
 #include "engine/command_list_entries.h"
 #include "engine/engine_texts.h"
-#include "engine/path_text.h"
+#include "platform/ignore_failure.h"
 #include "platform/message_wait.h"
 #include "platform/registry.h"
 #include "platform/text.h"
+#include "platform/text_paths.h"
 
 namespace {
 
@@ -24,10 +25,11 @@ void run_command_line(const Text& command, bool wait_for_exit, bool hide_window)
   const CommandPlan plan = plan_command_line(command);
   switch (plan.road) {
     case CommandRoad::run_program:
-      run_program(command, wait_for_exit, show_mode(hide_window));
+      // A command that does not start is not examined: the next one still runs.
+      ignore_failure(run_program(command, wait_for_exit, show_mode(hide_window)));
       return;
     case CommandRoad::shell_open:
-      shell_execute({}, plan.file, {}, get_parent_directory(plan.file), show_mode(hide_window));
+      ignore_failure(shell_execute({}, plan.file, {}, get_parent_directory(plan.file), show_mode(hide_window)));
       return;
     case CommandRoad::executable:
       run_executable(plan.program, plan.arguments, wait_for_exit, hide_window);

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/engine_texts.h"
-#include "engine/hex_text.h"
 #include "package/data_ini_texts.h"
 #include "platform/text.h"
+#include "platform/text_values.h"
 
 namespace {
 

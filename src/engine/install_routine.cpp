@@ -18,10 +18,10 @@
 #include "package/package_texts.h"
 #include "package/path_checks.h"
 #include "package/setup_state.h"
-#include "package/trailing_backslash.h"
 #include "package/work_directory.h"
 #include "platform/exit_codes.h"
 #include "platform/program.h"
+#include "platform/text_paths.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "package/install_settings.h"
 #include "package/named_section.h"
 #include "platform/files.h"
+#include "platform/ignore_failure.h"
 
 void write_installed_file_list(const InstallRun& run) {
   const InstallSettings& settings = run.settings;
@@ -15,7 +16,7 @@ void write_installed_file_list(const InstallRun& run) {
   const UninstallRecord record(dir);
   log.log_text += record.path() + line_break + uninstaller_path(dir);
   // A failed write leaves the uninstaller without its file list; nothing more can be done.
-  record.write_file_list(log.log_text);
+  ignore_failure(record.write_file_list(log.log_text));
   // The record is complete now: its digest lets the removal tell it from an edited one.
   write_removal_digest(dir, settings.product_name);
 }

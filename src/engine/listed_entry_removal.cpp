@@ -1,7 +1,7 @@
 #include "engine/listed_entry_removal.h"
 
 #include "engine/removal_checks.h"
-#include "platform/file_removal.h"
+#include "platform/directories.h"
 #include "platform/files.h"
 #include "platform/path_on_disk.h"
 

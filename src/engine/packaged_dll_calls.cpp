@@ -6,7 +6,10 @@
 #include "engine/engine_texts.h"
 #include "package/data_ini_texts.h"
 #include "package/setup_state.h"
+#include "platform/call_by_address.h"
+#include "platform/directories.h"
 #include "platform/files.h"
+#include "platform/ignore_failure.h"
 #include "platform/library.h"
 #include "platform/shell_folders.h"
 
@@ -49,7 +52,8 @@ void invoke_packaged_dll_function(const PackagedDllCall& call) {
   OptionalCallArguments arguments;
   for (std::size_t k = 0; k < parameters.size(); ++k) arguments[k] = {dll_argument(parameters[k]), true};
   CallArgument ignored_result = 0;
-  invoke_with_optional_args(function, false, ignored_result, arguments);
+  // Fails only for a null function, which was checked above.
+  ignore_failure(invoke_with_optional_args(function, false, ignored_result, arguments));
 }
 
 void run_startup_dll_calls(const SetupState& state) {
@@ -58,7 +62,8 @@ void run_startup_dll_calls(const SetupState& state) {
   const Bytes settings_file = read_whole_file(work_dir + dll_parameters_file);
   // Made at every start, also without DLLs to call; making a folder writes through nothing.
   const Text folder = plugin_folder();
-  if (!folder.empty()) create_directory(folder);
+  // Also false when it stands from an earlier run; each call checks its own place.
+  if (!folder.empty()) ignore_failure(create_directory(folder));
   if (images_file.empty()) return;
   try {
     for (const PackagedDllCall& call : packaged_dll_calls(images_file, settings_file)) {

@@ -14,8 +14,10 @@
 #include "package/package_texts.h"
 #include "package/uninstall_key_texts.h"
 #include "platform/files.h"
+#include "platform/ignore_failure.h"
 #include "platform/message_wait.h"
 #include "platform/registry.h"
+#include "platform/runtime_texts.h"
 #include "platform/shell_folders.h"
 
 namespace {
@@ -40,7 +42,8 @@ void import_reg_data(RegistryWriter& writer, const Bytes& data, RegistryImports&
   if (path.empty() || !write_new_file(path, data)) return;
   StartedProcess editor = writer.import_reg_file(path);
   if (editor.id() == 0) {
-    remove_plain_file(path);
+    // A file that stays is a leftover in the temporary folder, nothing more.
+    ignore_failure(remove_plain_file(path));
     return;
   }
   imports.pending.push_back({std::move(editor), path});
@@ -50,7 +53,7 @@ void import_reg_data(RegistryWriter& writer, const Bytes& data, RegistryImports&
 void sweep_finished_imports(RegistryImports& imports) {
   std::erase_if(imports.pending, [](const RegistryImports::Pending& import) {
     if (!import.editor.has_ended()) return false;
-    remove_plain_file(import.file);
+    ignore_failure(remove_plain_file(import.file));  // a leftover at worst, as above
     return true;
   });
 }
@@ -78,12 +81,14 @@ void apply_registry_entries(const InstallRun& run) {
       }
       if (entry.remove_at_uninstall == true_text) lines += uninstall_registry_line(entry);
     }
-    UninstallRecord(settings.install_path).write_registry_lines(lines);
+    // A failed write leaves the uninstaller without these lines; the values are written.
+    ignore_failure(UninstallRecord(settings.install_path).write_registry_lines(lines));
   }
 
-  write_registry_item(registry_local_machine,
-                      uninstall_key_path + settings.product_name + "\\" + value_skin,
-                      run.pictures.skin_file);
+  // The skin only dresses the uninstaller's window: without it the default one shows.
+  ignore_failure(write_registry_item(registry_local_machine,
+                                     uninstall_key_path + settings.product_name + "\\" + value_skin,
+                                     run.pictures.skin_file));
   sweep_finished_imports(run.registry_imports);
 }
 

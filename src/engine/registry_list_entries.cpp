@@ -4,11 +4,10 @@
 #include <string>
 
 #include "engine/engine_texts.h"
-#include "engine/hex_text.h"
-#include "package/counted_list.h"
 #include "package/named_section.h"
 #include "platform/registry.h"
 #include "platform/text.h"
+#include "platform/text_values.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include "engine/engine_texts.h"
 #include "engine/extract_progress.h"
 #include "engine/listed_entry_removal.h"
-#include "engine/path_text.h"
 #include "engine/registry_guard.h"
 #include "engine/removal_checks.h"
 #include "engine/taskbar_pin.h"
@@ -15,12 +14,14 @@
 #include "engine/uninstall_record_file.h"
 #include "engine/uninstall_state.h"
 #include "package/uninstall_key_texts.h"
-#include "platform/file_removal.h"
+#include "platform/directories.h"
 #include "platform/files.h"
+#include "platform/ignore_failure.h"
+#include "platform/message_wait.h"
 #include "platform/path_on_disk.h"
-#include "platform/program.h"
 #include "platform/registry.h"
 #include "platform/shell_folders.h"
+#include "platform/text_paths.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ void remove_start_menu_folders(InstallView& view, const Text& name, LeftEntries&
     if (examine_path_below(without_trailing_backslash(folder), product_folder) != PathOnDisk::plain) continue;
     const Text uninstaller_shortcut = product_folder + "\\" + name + uninstaller_shortcut_suffix;
     note_left(remove_entry_below(product_folder, uninstaller_shortcut), uninstaller_shortcut, left);
-    remove_empty_directory(product_folder);
+    ignore_failure(remove_empty_directory(product_folder));  // stays when something else is in it
   }
 }
 
@@ -116,7 +117,8 @@ void remove_listed_registry_entries(InstallView& view, const UninstallState& sta
     const Text path = registry_line_path(line);
     view.show_status(deleting_registry_status + path);
     // The line names a value; a key goes whole only where no other program's keys are.
-    if (!delete_registry_value(root, path) && is_removable_listed_key(root, path)) delete_registry_key_tree(root, path);
+    if (!delete_registry_value(root, path) && is_removable_listed_key(root, path))
+      ignore_failure(delete_registry_key_tree(root, path));  // a key that stays is left as found
   }
 }
 
@@ -168,12 +170,12 @@ void remove_empty_directories(const Text& install_directory) {
   list_subdirectories(install_directory, directories);
   for (const Text& directory : directories) {
     if (directory_has_files(directory)) continue;
-    remove_empty_directory(directory);
+    ignore_failure(remove_empty_directory(directory));  // a folder filled meanwhile stays
     extract_progress().status_text = deleting_directory_status + directory;
   }
   const Text parent = get_parent_directory(install_directory);
   if (!directory_has_files(install_directory) && examine_path_below(parent, install_directory) == PathOnDisk::plain)
-    remove_empty_directory(install_directory);
+    ignore_failure(remove_empty_directory(install_directory));  // stays when not empty
 }
 
 // The directories between the root and each path, deepest first.
@@ -195,7 +197,7 @@ TextArray directories_holding(const TextArray& paths, const Text& root) {
 void remove_emptied_directories(const Text& root, const TextArray& removed) {
   for (const Text& directory : directories_holding(removed, root)) {
     if (examine_path_below(root, directory) != PathOnDisk::plain || directory_has_files(directory)) continue;
-    remove_empty_directory(directory);
+    ignore_failure(remove_empty_directory(directory));  // stays when not empty
   }
 }
 
@@ -204,13 +206,15 @@ void schedule_directories_left(const Text& install_directory, const LeftEntries&
   TextArray directories = directories_holding(left.scheduled, install_directory);
   if (!is_drive_root(install_directory)) directories.push_back(install_directory);
   for (const Text& directory : directories)
-    if (directory_exists(directory)) schedule_removal_at_restart(directory);
+    // Without the right to schedule it, the empty folder stays: nothing is lost.
+    if (directory_exists(directory)) ignore_failure(schedule_removal_at_restart(directory));
 }
 
 void remove_uninstall_key(InstallView& view, const UninstallState& state, const LeftEntries& left) {
   if (!state.standing.key_is_ours || !left.by_hand.empty()) return;
   view.show_status(deleting_registry_status + product_key(state));
-  delete_registry_key_tree(registry_local_machine, product_key(state));
+  // A key that cannot be deleted stays listed; there is no message for it.
+  ignore_failure(delete_registry_key_tree(registry_local_machine, product_key(state)));
 }
 
 void show_completion(InstallView& view, const UninstallState& state, const LeftEntries& left) {

@@ -4,6 +4,7 @@
 #include "engine/uninstall_record_file.h"
 #include "package/uninstall_key_texts.h"
 #include "platform/digest.h"
+#include "platform/ignore_failure.h"
 #include "platform/registry.h"
 
 RemovalLists read_removal_lists(const Text& install_directory) {
@@ -16,6 +17,7 @@ void write_removal_digest(const Text& install_directory, const Text& product_nam
   if (!is_single_key_name(product_name)) return;
   const Text digest = removal_lists_digest(read_removal_lists(install_directory));
   if (digest.empty()) return;
-  write_registry_item(registry_local_machine, uninstall_key_path + product_name + "\\" + value_removal_digest,
-                      digest);
+  // Without it the removal takes the record as edited, the safe side.
+  ignore_failure(write_registry_item(registry_local_machine,
+                                     uninstall_key_path + product_name + "\\" + value_removal_digest, digest));
 }

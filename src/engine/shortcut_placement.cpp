@@ -1,9 +1,8 @@
 #include "engine/shortcut_placement.h"
 
 #include "engine/engine_texts.h"
-#include "engine/path_text.h"
-#include "package/trailing_backslash.h"
 #include "package/uninstall_key_texts.h"
+#include "platform/text_paths.h"
 
 std::optional<Text> chosen_location(const Text& piece, const ShortcutFolders& folders,
                                     const ShortcutChoices& choices) {

@@ -6,17 +6,19 @@
 #include "package/data_ini_texts.h"
 #include "package/install_settings.h"
 #include "package/shortcut_records.h"
-#include "package/trailing_backslash.h"
+#include "platform/directories.h"
 #include "platform/files.h"
+#include "platform/ignore_failure.h"
 #include "platform/shell_folders.h"
 #include "platform/shell_links.h"
 #include "platform/text.h"
+#include "platform/text_paths.h"
 
 namespace {
 
 // A link that cannot be saved is passed over: the install goes on without it.
 void save_link(const ShortcutLink& link) {
-  make_shell_link(link.link_file, link.target, Text(), link.arguments, link.working_directory);
+  ignore_failure(make_shell_link(link.link_file, link.target, Text(), link.arguments, link.working_directory));
 }
 
 }  // namespace
@@ -32,7 +34,8 @@ void create_shortcuts(const InstallRun& run) {
   // The desktop box makes nothing by itself: it lets records use the desktop.
   if (boxes.desktop) choices.desktop = true;
   if (boxes.start_menu) {
-    create_directory(folders.start_menu);
+    // Also false when it exists; a missing folder shows as a link that is not saved.
+    ignore_failure(create_directory(folders.start_menu));
     // uninst.exe is written right after this routine, so its target does not exist yet.
     save_link(uninstaller_shortcut_link(folders.start_menu, settings.product_name, settings.install_path));
     choices.start_menu = true;

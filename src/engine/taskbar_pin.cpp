@@ -6,9 +6,10 @@
 #include "engine/pin_verb.h"
 #include "package/package_texts.h"
 #include "platform/com_automation.h"
+#include "platform/directories.h"
 #include "platform/environment.h"
-#include "platform/files.h"
 #include "platform/host_system.h"
+#include "platform/ignore_failure.h"
 #include "platform/system_strings.h"
 
 namespace {
@@ -42,7 +43,7 @@ int invoke_shell_verbs(const Text& folder, const Text& file_name, const Text& ca
   for (std::int64_t index = 0; index < count; ++index) {
     ComObject verb = com_call_object(verbs, shell_member_item, {index});
     if (!is_pin_verb(com_call_text(verb, shell_member_name), caption)) continue;
-    com_call_method(verb, shell_member_do_it);  // a verb the shell refuses is no error to report
+    ignore_failure(com_call_method(verb, shell_member_do_it));  // a verb the shell refuses is no error to report
     ++invoked;
   }
   return invoked;

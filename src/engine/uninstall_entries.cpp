@@ -4,11 +4,11 @@
 
 #include "engine/command_list_entries.h"
 #include "engine/engine_texts.h"
-#include "engine/path_text.h"
 #include "package/data_ini_texts.h"
 #include "package/named_section.h"
-#include "package/true_text.h"
 #include "platform/registry.h"
+#include "platform/text_paths.h"
+#include "platform/text_values.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "package/install_settings.h"
 #include "package/shortcut_records.h"
 #include "package/uninstall_key_texts.h"
+#include "platform/ignore_failure.h"
 #include "platform/program.h"
 #include "platform/registry.h"
 
@@ -19,14 +20,19 @@ void create_uninstaller(const InstallRun& run) {
 
   UninstallRecord(dir).write_head(uninstall_record_settings(settings, dir, run.shortcut_records));
 
+  // A value that cannot be written (no right to the machine's keys) leaves the entry
+  // incomplete; the install goes on with nobody to tell.
   const Text key = uninstall_key_path + settings.product_name + "\\";
-  write_registry_item(registry_local_machine, key + value_display_icon, dir + "\\" + settings.main_program);
-  write_registry_item(registry_local_machine, key + value_company, settings.company);
-  write_registry_item(registry_local_machine, key + value_display_name, settings.product_name + " " + settings.version);
-  write_registry_item(registry_local_machine, key + value_display_version, settings.version);
-  write_registry_item(registry_local_machine, key + uninstall_string_value, uninstaller);
-  write_registry_item(registry_local_machine, key + value_small_picture, pictures.small_picture);
-  write_registry_item(registry_local_machine, key + value_big_picture, pictures.big_picture);
+  const auto write_value = [&](const Text& name, const auto& value) {
+    ignore_failure(write_registry_item(registry_local_machine, key + name, value));
+  };
+  write_value(value_display_icon, dir + "\\" + settings.main_program);
+  write_value(value_company, settings.company);
+  write_value(value_display_name, settings.product_name + " " + settings.version);
+  write_value(value_display_version, settings.version);
+  write_value(uninstall_string_value, uninstaller);
+  write_value(value_small_picture, pictures.small_picture);
+  write_value(value_big_picture, pictures.big_picture);
 
   run.view.show_status(creating_uninstaller_status + uninstaller);
   write_uninstaller_image(program_directory() + "\\" + program_file_name(), uninstaller,

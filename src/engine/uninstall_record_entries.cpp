@@ -5,8 +5,8 @@
 #include "engine/engine_texts.h"
 #include "engine/uninstall_record_texts.h"
 #include "package/data_ini_texts.h"
-#include "package/trailing_backslash.h"
 #include "platform/text.h"
+#include "platform/text_paths.h"
 
 Text shortcut_uninstall_value(const ShortcutRecord& record) {
   Text value;

@@ -2,12 +2,13 @@
 
 #include "engine/uninstall_entries.h"
 #include "engine/uninstall_record_texts.h"
-#include "package/counted_list.h"
 #include "package/data_ini_texts.h"
 #include "package/named_section.h"
 #include "package/uninstall_key_texts.h"
 #include "platform/files.h"
+#include "platform/ignore_failure.h"
 #include "platform/ini_file.h"
+#include "platform/text_values.h"
 
 namespace {
 
@@ -46,11 +47,14 @@ UninstallRecord::UninstallRecord(const Text& install_directory) : path_(uninstal
 
 void UninstallRecord::write_head(const SettingPairs& settings) const {
   // A key that cannot be written is passed over: the uninstall reads what there is.
-  for (const SettingPair& setting : settings) write_ini_value(path_, record_section, setting.key, setting.value);
+  for (const SettingPair& setting : settings)
+    ignore_failure(write_ini_value(path_, record_section, setting.key, setting.value));
 }
 
 void UninstallRecord::write_command_setting(const Text& key, const Text& value) const {
-  write_ini_value(path_, uninstall_run_section, key, value);
+  // A command that cannot be recorded is not run at uninstall; the install itself is
+  // done and has nobody to tell.
+  ignore_failure(write_ini_value(path_, uninstall_run_section, key, value));
 }
 
 bool UninstallRecord::write_registry_lines(const Text& lines) const {

@@ -30,8 +30,8 @@ class UninstallRecord {
   void write_command_setting(const Text& key, const Text& value) const;
   // The named sections 卸载注册表 and 卸载路径, each replacing one an earlier install
   // left. False when the record could not be written.
-  bool write_registry_lines(const Text& lines) const;
-  bool write_file_list(const Text& lines) const;
+  [[nodiscard]] bool write_registry_lines(const Text& lines) const;
+  [[nodiscard]] bool write_file_list(const Text& lines) const;
 
   // The head's three values and the removal's lists (at most 999 of each kind).
   UninstallRecordContents read() const;

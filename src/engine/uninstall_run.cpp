@@ -9,7 +9,7 @@
 #include "engine/uninstall_entries.h"
 #include "engine/uninstall_record_file.h"
 #include "engine/uninstall_state.h"
-#include "package/true_text.h"
+#include "platform/text_values.h"
 
 void run_uninstall_commands(const UninstallState& state) {
   const Text directory = uninstall_directory(state);

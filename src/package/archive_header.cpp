@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ignore_failure.h"
 #include "platform/own_file.h"
 
 bool has_archive_header(const Text& path) {
@@ -12,5 +13,6 @@ bool has_archive_header(const Text& path) {
 
 void restore_archive_header(const Text& path) {
   if (has_archive_header(path)) return;
-  insert_file_head(path, Bytes(archive_header_bytes.begin(), archive_header_bytes.end()));
+  // Without the header the archiver finds no archive, and the extraction reports it.
+  ignore_failure(insert_file_head(path, Bytes(archive_header_bytes.begin(), archive_header_bytes.end())));
 }

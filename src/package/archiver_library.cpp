@@ -6,11 +6,11 @@
 #include "package/setup_state.h"
 #include "package/startup_options.h"
 #include "package/work_directory.h"
+#include "platform/directories.h"
 #include "platform/exit_codes.h"
-#include "platform/file_removal.h"
 #include "platform/files.h"
+#include "platform/ignore_failure.h"
 #include "platform/library.h"
-#include "platform/library_release.h"
 #include "platform/path_on_disk.h"
 #include "platform/program.h"
 #include "platform/shell_folders.h"
@@ -103,6 +103,6 @@ void ArchiverBinding::release_private_copy() {
   if (private_folder_.empty()) return;
   release_library(private_library_);
   private_library_ = 0;
-  delete_directory(private_folder_);
+  ignore_failure(delete_directory(private_folder_));  // a leftover in the temporary folder at worst
   private_folder_.clear();
 }

@@ -18,7 +18,6 @@ SETUP_TEXT(key_finish_page, "\xb0\xb2\xd7\xb0\xba\xf3\xca\xc7\xb7\xf1\xcf\xd4\xc
 SETUP_TEXT(key_default_shortcuts, "\xbb\xf9\xb1\xbe\xd7\xe9\xbc\xfe\xb9\xb4\xd1\xa1");  // 基本组件勾选
 SETUP_TEXT(variable_value_key, "\xca\xfd\xbe\xdd");  // 数据
 SETUP_TEXT(licence_section_name, "\xd7\xd4\xca\xf6\xce\xc4\xb1\xbe_\xbf\xaa\xca\xbc");  // 自述文本_开始
-SETUP_TEXT(true_text, "\xd5\xe6");  // 真
 SETUP_TEXT(list_separator, "\xa3\xac");  // ，
 // The lists: shortcuts, finish options, the commands after extraction and at uninstall.
 SETUP_TEXT(shortcut_section, "\xd0\xc2\xbd\xa8\xbf\xec\xbd\xdd\xb7\xbd\xca\xbd\xb2\xce\xca\xfd");  // 新建快捷方式参数

@@ -1,6 +1,6 @@
 #include "package/directory_chain.h"
 
-#include "platform/files.h"
+#include "platform/directories.h"
 #include "platform/text.h"
 
 bool create_directory_chain(const Text& path) {

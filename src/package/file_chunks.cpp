@@ -1,6 +1,7 @@
 #include "package/file_chunks.h"
+#include "platform/ignore_failure.h"
+#include "platform/message_wait.h"
 
-#include "platform/program.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ FileChunks::FileChunks(const Text& path) {
   if (!file_.is_valid()) return;
   size_ = get_file_size(file_);
   for (int attempt = 0; size_ == 0 && attempt < empty_file_attempts; ++attempt) {
-    close_file_handle(file_);
+    ignore_failure(close_file_handle(file_));  // reopened right below, whatever the close gave
     file_ = open_file_wide(path, read_access, share_read_write);
     if (!file_.is_valid()) return;
     size_ = get_file_size(file_);

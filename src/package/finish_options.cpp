@@ -3,7 +3,7 @@
 #include "package/data_ini_texts.h"
 #include "package/package_state.h"
 #include "package/package_texts.h"
-#include "package/true_text.h"
+#include "platform/text_values.h"
 
 std::vector<FinishOption> read_finish_options(const SettingReader& read_setting, const Text& product_name,
                                               const Text& version, const Text& main_program) {

@@ -9,9 +9,9 @@
 #include "package/package_lists_loader.h"
 #include "package/run_command_list.h"
 #include "package/shortcut_records.h"
-#include "package/true_text.h"
 #include "package/uninstall_key_texts.h"
 #include "platform/registry.h"
+#include "platform/text_values.h"
 
 void load_install_settings(PackageState& package) {
   InstallSettings& settings = package.settings;

@@ -5,11 +5,12 @@
 #include "package/package_texts.h"
 #include "package/placeholders.h"
 #include "package/setup_state.h"
-#include "package/trailing_backslash.h"
 #include "platform/environment.h"
 #include "platform/files.h"
+#include "platform/ignore_failure.h"
 #include "platform/ini_file.h"
 #include "platform/shell_folders.h"
+#include "platform/text_paths.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ void substitute_package_variables() {
   substitute_placeholders(placeholders, {&data_ini, &registry_list, &dll_parameters});
   // Each is written even when unchanged, a missing one thereby created empty; a failed
   // write leaves the others to go on.
-  write_whole_file(paths[0], data_ini);
-  write_whole_file(paths[1], registry_list);
-  write_whole_file(paths[2], dll_parameters);
+  ignore_failure(write_whole_file(paths[0], data_ini));
+  ignore_failure(write_whole_file(paths[1], registry_list));
+  ignore_failure(write_whole_file(paths[2], dll_parameters));
 }

@@ -1,9 +1,8 @@
 #include "package/run_command_list.h"
 
-#include "package/counted_list.h"
 #include "package/data_ini_texts.h"
 #include "package/package_state.h"
-#include "package/true_text.h"
+#include "platform/text_values.h"
 
 void read_run_command_list(const SettingReader& read_setting, const Text& section, RunCommandList& list) {
   const auto setting = [&](const Text& key) { return read_setting(section, key); };

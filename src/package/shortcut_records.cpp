@@ -1,10 +1,9 @@
 #include "package/shortcut_records.h"
 
-#include "package/counted_list.h"
 #include "package/data_ini_texts.h"
 #include "package/package_state.h"
 #include "package/path_checks.h"
-#include "package/true_text.h"
+#include "platform/text_values.h"
 
 std::vector<ShortcutRecord> read_shortcut_records(const SettingReader& read_setting) {
   const auto setting = [&](const Text& key) { return read_setting(shortcut_section, key); };

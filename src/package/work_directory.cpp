@@ -3,7 +3,9 @@
 #include "package/archive_header.h"
 #include "package/archiver_bridge.h"
 #include "package/package_texts.h"
+#include "platform/directories.h"
 #include "platform/files.h"
+#include "platform/ignore_failure.h"
 #include "platform/program.h"
 #include "platform/shell_folders.h"
 
@@ -32,5 +34,5 @@ void delete_work_dir(SetupState& state) {
   if (state.work_dir == own_directory + "\\" || state.work_dir == own_directory) return;
   // Once gone, the name is free for others: a second call must not remove their folder.
   state.work_dir_made = false;
-  delete_directory(state.work_dir);
+  ignore_failure(delete_directory(state.work_dir));  // files still in use stay in the temporary folder
 }

@@ -37,7 +37,7 @@ class ComObject {
 };
 
 // The object of that programmatic id (for example "Shell.Application").
-ComObject create_com_object(const Text& prog_id);
+[[nodiscard]] ComObject create_com_object(const Text& prog_id);
 
 // The member called with the arguments (as a method or a property read, whichever the
 // object offers), its result as an object, a text or a number.
@@ -45,7 +45,7 @@ ComObject com_call_object(const ComObject& object, const Text& member, const Com
 Text com_call_text(const ComObject& object, const Text& member, const ComArguments& arguments = {});
 double com_call_number(const ComObject& object, const Text& member, const ComArguments& arguments = {});
 // The member called for its effect; false when the call failed.
-bool com_call_method(const ComObject& object, const Text& member, const ComArguments& arguments = {});
+[[nodiscard]] bool com_call_method(const ComObject& object, const Text& member, const ComArguments& arguments = {});
 
 // Drops the reference now; the object is empty afterwards.
 void clear_com_object(ComObject& object);

@@ -21,4 +21,4 @@ TextArray ini_section_names(const Text& file);
 
 // Sets the key, creating the file, section or key as needed; false when the names are
 // empty or the file cannot be written.
-bool write_ini_value(const Text& file, const Text& section, const Text& key, const Text& value);
+[[nodiscard]] bool write_ini_value(const Text& file, const Text& section, const Text& key, const Text& value);

@@ -8,14 +8,14 @@ constexpr int main_window_width = 588;
 constexpr int main_window_height = 438;
 
 // Creates the window hidden, with the template caption; false when it cannot be made.
-bool create_main_window(const Text& caption);
+[[nodiscard]] bool create_main_window(const Text& caption);
 
 void set_main_window_visible(bool visible);
 bool is_main_window_visible();
 void set_main_window_caption(const Text& caption);
 
 // The icon from the bytes of an .ico file; false when they are no icon.
-bool set_main_window_icon(const Bytes& ico_file);
+[[nodiscard]] bool set_main_window_icon(const Bytes& ico_file);
 
 // The window's handle as libraries take an owner window; null before it is created.
 void* main_window_owner_handle();

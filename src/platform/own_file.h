@@ -29,7 +29,7 @@ class FileHandle {
 // Access and share codes: 1 read / share read; 2 write / share write; 3 both / both;
 // left out: FILE_READ_DATA|FILE_WRITE_DATA / no sharing. Any other code ends the
 // program with error number 9. Opens existing files only.
-FileHandle open_file_wide(const Text& path, std::optional<int> access_code = std::nullopt,
+[[nodiscard]] FileHandle open_file_wide(const Text& path, std::optional<int> access_code = std::nullopt,
                           std::optional<int> share_code = std::nullopt);
 
 // MultiByteToWideChar with code page 936: UTF-16LE bytes including the terminating zero unit.
@@ -43,16 +43,16 @@ std::int64_t get_file_size(const FileHandle& handle);
 Bytes read_file_bytes(const FileHandle& handle, std::int64_t count);
 
 // WriteFile at the current position; false when not every byte was written.
-bool write_file_bytes(const FileHandle& handle, const Bytes& data);
+[[nodiscard]] bool write_file_bytes(const FileHandle& handle, const Bytes& data);
 
 // Origin 0 start, 1 current, 2 end; any other value counts as 0.
 void move_file_pointer(const FileHandle& handle, int origin, std::int64_t distance);
 
 // Nonzero on success; the handle is invalid afterwards.
-int close_file_handle(FileHandle& handle);
+[[nodiscard]] int close_file_handle(FileHandle& handle);
 
 // The first count bytes of the file (fewer when it is shorter), opened read-shared.
 Bytes read_file_head(const Text& path, std::size_t count);
 
 // Inserts bytes at the start of the file, moving its old contents back; false on failure.
-bool insert_file_head(const Text& path, const Bytes& head);
+[[nodiscard]] bool insert_file_head(const Text& path, const Bytes& head);

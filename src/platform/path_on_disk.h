@@ -20,4 +20,4 @@ PathOnDisk examine_path_below(const Text& folder, const Text& path);
 // Deletes the link itself, never what it names: a directory link with RemoveDirectory,
 // a file link with DeleteFile. False, and nothing deleted, when path is no link, and
 // under Wine, whose file system follows a link on every deletion.
-bool delete_link(const Text& path);
+[[nodiscard]] bool delete_link(const Text& path);

@@ -36,7 +36,7 @@ class StartedProcess {
 // CreateProcess with the program as application name and this command line, no
 // inherited handles, the program's environment, the folder as current directory (the
 // setup program's own when empty); hidden when asked. Id 0 when it fails.
-StartedProcess create_process(const Text& program, const Text& command_line, const Text& working_directory,
+[[nodiscard]] StartedProcess create_process(const Text& program, const Text& command_line, const Text& working_directory,
                               bool hide_window);
 
 // The file that a command line's program part names (program_search.h): a full path
@@ -49,19 +49,19 @@ Text find_command_program(const Text& program);
 // program part as application name, and the command line unchanged; nothing is
 // started when none is found. The current directory is inherited. Waits at most
 // 1,000 ms for the new process to become idle for input.
-StartedProcess start_command_line(const Text& command_line, int show_mode);
+[[nodiscard]] StartedProcess start_command_line(const Text& command_line, int show_mode);
 
 // The window runtime's run_program: start_command_line, then with wait the return comes
 // when the process has ended (no window messages are handled meanwhile). True when the
 // process was created.
-bool run_program(const Text& command_line, bool wait, int show_mode);
+[[nodiscard]] bool run_program(const Text& command_line, bool wait, int show_mode);
 
 // The ids of the processes now running, from one snapshot of the process list; empty
 // when no snapshot can be taken.
 std::vector<std::uint32_t> running_process_ids();
 
 // ShellExecute: an empty verb is the file type's default action. True when it started.
-bool shell_execute(const Text& verb, const Text& file, const Text& parameters, const Text& directory,
+[[nodiscard]] bool shell_execute(const Text& verb, const Text& file, const Text& parameters, const Text& directory,
                    int show_mode);
 
 // The registry editor in the system folder of this build's view, else in the Windows

@@ -1,6 +1,5 @@
 #pragma once
-// The running process: its command line, its own file, waiting and ending.
-#include <cstdint>
+// The running process: its command line, its own file and ending.
 #include <functional>
 
 #include "platform/text.h"
@@ -28,9 +27,3 @@ void register_exit_routine(std::function<void()> routine);
 // The code the process ends with from now on, wherever exit_program is reached.
 void set_exit_code(int code);
 int pending_exit_code();
-
-void sleep_ms(std::uint32_t milliseconds);
-
-// Handles every pending window message of this thread, then returns; each timer ticks
-// and each window paints at most once per call.
-void process_events();

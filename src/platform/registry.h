@@ -37,8 +37,8 @@ constexpr std::uint32_t registry_type_multi_text = 7;   // REG_MULTI_SZ
 // The window runtime's write: the path is split at its last backslash into key and
 // value name, the key opened for writing or created with every missing level. A text
 // is stored as REG_SZ including its terminating zero, bytes as REG_BINARY.
-bool write_registry_item(int root, const Text& path, const Text& text);
-bool write_registry_item(int root, const Text& path, const Bytes& data);
+[[nodiscard]] bool write_registry_item(int root, const Text& path, const Text& text);
+[[nodiscard]] bool write_registry_item(int root, const Text& path, const Bytes& data);
 
 // An open registry key; closed when it goes out of scope.
 class RegistryKey {
@@ -61,22 +61,22 @@ class RegistryKey {
 
 // The sub key of the root, opened for setting values; with create, every missing level
 // is created. Invalid when the root is unknown or the call fails.
-RegistryKey open_registry_key(int root, const Text& sub_key, bool create);
+[[nodiscard]] RegistryKey open_registry_key(int root, const Text& sub_key, bool create);
 
 // Sets the value as RegSetValueExA would: the text types (REG_SZ, REG_EXPAND_SZ,
 // REG_MULTI_SZ) are taken as GBK bytes and stored as their UTF-16 form, exactly as
 // long (no terminator added); every other type is stored byte for byte.
-bool set_registry_value(const RegistryKey& key, const Text& value_name, std::uint32_t type,
+[[nodiscard]] bool set_registry_value(const RegistryKey& key, const Text& value_name, std::uint32_t type,
                         const Bytes& data);
 
 // The window runtime's delete: the value named by the text after the path's last
 // backslash is deleted from the key the text before it names; when that fails, the key
 // the whole path names goes with all it holds, unless it is a root or a key right below
 // one (is_deletable_registry_key). True when something was deleted.
-bool delete_registry_item(int root, const Text& path);
+[[nodiscard]] bool delete_registry_item(int root, const Text& path);
 
 // Its two halves, for a caller that decides between them: the value alone (true when it
 // was deleted), and the key with all it holds (refused for a root and a key right below
 // one; true when the key was deleted).
-bool delete_registry_value(int root, const Text& path);
-bool delete_registry_key_tree(int root, const Text& key_path);
+[[nodiscard]] bool delete_registry_value(int root, const Text& path);
+[[nodiscard]] bool delete_registry_key_tree(int root, const Text& key_path);

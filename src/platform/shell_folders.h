@@ -19,10 +19,10 @@ Text start_menu_folder(bool all_users);
 // A fresh name in folder (hex digits followed by ".tmp"), as GetTempFileName makes it;
 // the file it reserves is removed again so the name can become a directory. Full path,
 // no trailing backslash; empty on failure.
-Text temp_file_name(const Text& folder);
+[[nodiscard]] Text temp_file_name(const Text& folder);
 
 // Creates a new directory in folder under a fresh name (hex digits followed by ".tmp")
 // and returns its full path without a trailing backslash. Never an existing directory:
 // creation itself is the test, so no other process can share or pre-plant it. Empty
 // when none could be made (folder missing, unwritable or not absolute).
-Text make_fresh_directory(const Text& folder);
+[[nodiscard]] Text make_fresh_directory(const Text& folder);

@@ -2,6 +2,7 @@
 #include "package/finish_options.h"
 #include "package/install_settings.h"
 #include "package/package_texts.h"
+#include "platform/ignore_failure.h"
 #include "platform/processes.h"
 #include "platform/text.h"
 #include "platform/ui/property_numbers.h"
@@ -17,7 +18,7 @@ void handle_finish_click() {
     if (!property_as_bool(read_unit_property(boxes[i], check_ticked_property))) continue;
     const Text target = replace_text(options[i].target, install_location_placeholder, install_settings().install_path);
     // The shell reports what it could not open to nobody: the next target still follows.
-    shell_execute(Text(), target, Text(), Text(), show_mode_normal);
+    ignore_failure(shell_execute(Text(), target, Text(), Text(), show_mode_normal));
   }
   end_program();
 }

@@ -1,8 +1,8 @@
 #include "wizard/install_controls.h"
 
 #include "package/data_ini_texts.h"
-#include "package/true_text.h"
 #include "platform/text.h"
+#include "platform/text_values.h"
 #include "platform/ui/property_numbers.h"
 #include "platform/ui/unit_property.h"
 #include "platform/ui/window_units.h"

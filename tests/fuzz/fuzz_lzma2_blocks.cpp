@@ -18,11 +18,11 @@ namespace {
 // The first byte picks the dictionary (up to 1 MiB), the next three the unpack size (up
 // to 4 MiB, past the size below which no blocks are looked for): claims past the data
 // are what the block finders must survive.
-constexpr std::size_t kHeader = 4;
-constexpr std::uint8_t kLargestDictionaryCode = 16;
-constexpr std::uint8_t kUnpackHighBits = 0x3F;
-constexpr std::size_t kThreads = 4;
-constexpr std::size_t kPiece = 1 << 16;
+constexpr std::size_t input_header_size = 4;
+constexpr std::uint8_t largest_dictionary_code = 16;
+constexpr std::uint8_t unpack_high_bits = 0x3F;
+constexpr std::size_t thread_count = 4;
+constexpr std::size_t piece = 1 << 16;
 
 class BytesStream final : public archiver::InStream {
  public:
@@ -56,7 +56,7 @@ Outcome decode(std::uint8_t code, archiver::InStreamPtr input, std::uint64_t siz
   Outcome o;
   try {
     auto stream = archiver::make_lzma2_decoder({code}, std::move(input), size, threads);
-    std::vector<std::uint8_t> scratch(kPiece);
+    std::vector<std::uint8_t> scratch(piece);
     for (;;) {
       const auto got = stream->read_view(scratch.data(), scratch.size());
       if (got.empty()) break;
@@ -71,15 +71,15 @@ Outcome decode(std::uint8_t code, archiver::InStreamPtr input, std::uint64_t siz
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < kHeader) return 0;
-  const std::uint8_t code = data[0] % (kLargestDictionaryCode + 1);
-  const std::uint64_t unpack = std::uint64_t(data[1] & kUnpackHighBits) << 16 | std::uint64_t{data[2]} << 8 | data[3];
-  const std::uint8_t* packed = data + kHeader;
-  const std::size_t packed_size = size - kHeader;
+  if (size < input_header_size) return 0;
+  const std::uint8_t code = data[0] % (largest_dictionary_code + 1);
+  const std::uint64_t unpack = std::uint64_t(data[1] & unpack_high_bits) << 16 | std::uint64_t{data[2]} << 8 | data[3];
+  const std::uint8_t* packed = data + input_header_size;
+  const std::size_t packed_size = size - input_header_size;
   const Outcome one = decode(code, std::make_unique<BytesStream>(packed, packed_size), unpack, 1);
   auto file = archiver::make_memory_file(data, size);
-  const Outcome from_file = decode(code, archiver::make_range_stream(file, kHeader, packed_size), unpack, kThreads);
-  const Outcome in_order = decode(code, std::make_unique<BytesStream>(packed, packed_size), unpack, kThreads);
+  const Outcome from_file = decode(code, archiver::make_range_stream(file, input_header_size, packed_size), unpack, thread_count);
+  const Outcome in_order = decode(code, std::make_unique<BytesStream>(packed, packed_size), unpack, thread_count);
   if (!agree(from_file, one) || !agree(in_order, one)) __builtin_trap();
   return 0;
 }

@@ -14,20 +14,20 @@ namespace {
 
 // Folders that claim more than this are not decoded: their dictionaries would be
 // sized from the claim and the run would measure the allocator, not the reader.
-constexpr std::uint64_t kMaxFolderSize = 16u << 20;
+constexpr std::uint64_t max_folder_size = 16u << 20;
 // PPMd's memory is the size its properties claim, whatever the data: the same limit.
-const std::vector<std::uint8_t> kPpmdMethod = {0x03, 0x04, 0x01};
+const std::vector<std::uint8_t> ppmd_method = {0x03, 0x04, 0x01};
 
 bool claims_much_memory(const archiver::Folder& folder) {
   for (const auto& coder : folder.coders) {
-    if (coder.method_id != kPpmdMethod || coder.properties.size() != 5) continue;
+    if (coder.method_id != ppmd_method || coder.properties.size() != 5) continue;
     const auto& p = coder.properties;
     const std::uint32_t memory = p[1] | (std::uint32_t{p[2]} << 8) | (std::uint32_t{p[3]} << 16) | (std::uint32_t{p[4]} << 24);
-    if (memory > kMaxFolderSize) return true;
+    if (memory > max_folder_size) return true;
   }
   return false;
 }
-constexpr std::size_t kSinkSize = 64 * 1024;
+constexpr std::size_t sink_size = 64 * 1024;
 
 }  // namespace
 
@@ -43,10 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       (void)safe_entry_components(file.name);
       (void)entry_selected(file.name, patterns);
     }
-    std::vector<std::uint8_t> sink(kSinkSize);
+    std::vector<std::uint8_t> sink(sink_size);
     for (std::size_t f = 0; f < db.streams.folders.size(); ++f) {
       bool small = true;
-      for (auto s : db.streams.folders[f].unpack_sizes) small = small && s <= kMaxFolderSize;
+      for (auto s : db.streams.folders[f].unpack_sizes) small = small && s <= max_folder_size;
       if (!small || claims_much_memory(db.streams.folders[f])) continue;
       try {
         auto stream = archive.open_folder(f);

@@ -28,15 +28,15 @@
 
 namespace {
 
-bool g_quiet = false;
-constexpr std::size_t kMessageSize = 256;
+bool quiet = false;
+constexpr std::size_t message_size = 256;
 
 void print_callback(unsigned state, const void* record) {
   const auto* info = static_cast<const archiver::ExtractingInfo*>(record);
-  const std::string name(info->dest_name, strnlen(info->dest_name, archiver::kInfoNameSize));
+  const std::string name(info->dest_name, strnlen(info->dest_name, archiver::info_name_size));
   const long long percent =
       info->file_size == 0 ? 0 : static_cast<long long>(double(info->written_size) / double(info->file_size) * 100.0);
-  if (g_quiet && state != archiver::kStateEnd) return;
+  if (quiet && state != archiver::state_end) return;
   std::string utf8;
   try {
     utf8 = archiver::utf16_to_utf8(archiver::gbk_to_utf16(name));
@@ -47,7 +47,7 @@ void print_callback(unsigned state, const void* record) {
 }
 
 #ifdef _WIN32
-bool g_as_window = false;
+bool as_window = false;
 
 // The owner window of -w: what it handles, and the longest wait between two messages.
 struct WindowWatch {
@@ -56,16 +56,16 @@ struct WindowWatch {
   unsigned long messages = 0;
   unsigned long ticks = 0;
 };
-WindowWatch g_watch;
-constexpr UINT_PTR kWatchTimer = 1;
-constexpr UINT kWatchTimerMs = 10;
+WindowWatch watch;
+constexpr UINT_PTR watch_timer = 1;
+constexpr UINT watch_timer_ms = 10;
 
 LRESULT CALLBACK watch_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   const ULONGLONG now = GetTickCount64();
-  if (g_watch.last_ms) g_watch.longest_gap_ms = std::max(g_watch.longest_gap_ms, now - g_watch.last_ms);
-  g_watch.last_ms = now;
-  ++g_watch.messages;
-  if (message == WM_TIMER && wparam == kWatchTimer) ++g_watch.ticks;
+  if (watch.last_ms) watch.longest_gap_ms = std::max(watch.longest_gap_ms, now - watch.last_ms);
+  watch.last_ms = now;
+  ++watch.messages;
+  if (message == WM_TIMER && wparam == watch_timer) ++watch.ticks;
   return DefWindowProcW(window, message, wparam, lparam);
 }
 
@@ -77,7 +77,7 @@ HWND make_watch_window() {
   RegisterClassW(&window_class);
   HWND window = CreateWindowExW(0, window_class.lpszClassName, L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
                                 window_class.hInstance, nullptr);
-  if (window) SetTimer(window, kWatchTimer, kWatchTimerMs, nullptr);
+  if (window) SetTimer(window, watch_timer, watch_timer_ms, nullptr);
   return window;
 }
 
@@ -94,9 +94,9 @@ std::string command_text() {
   int first = 1;
   for (; first < argc; ++first) {
     if (std::wcscmp(argv[first], L"-q") == 0) {
-      g_quiet = true;
+      quiet = true;
     } else if (std::wcscmp(argv[first], L"-w") == 0) {
-      g_as_window = true;
+      as_window = true;
     } else {
       break;
     }
@@ -135,7 +135,7 @@ class ArchiverLibrary {
 
 using SevenZipFunction = int(WINAPI*)(HWND, LPCSTR, LPSTR, DWORD);
 using SetOwnerFunction = BOOL(WINAPI*)(HWND, ARCHIVERPROC);
-constexpr int kNoLibrary = 0x7FFF;
+constexpr int no_library = 0x7FFF;
 
 }  // namespace
 
@@ -146,7 +146,7 @@ int main() {
   const auto SevenZipSetOwnerWindowEx = library.get<SetOwnerFunction>("SevenZipSetOwnerWindowEx");
   if (!SevenZip || !SevenZipSetOwnerWindowEx) {
     std::fprintf(stderr, "cannot bind 7-zip32.dll\n");
-    return kNoLibrary;
+    return no_library;
   }
 #else
 int on_progress(void*, unsigned, unsigned state, void* record) {
@@ -159,7 +159,7 @@ int on_progress(void*, unsigned, unsigned state, void* record) {
 int main(int argc, char** argv) {
   int first = 1;
   if (argc > 1 && std::strcmp(argv[1], "-q") == 0) {
-    g_quiet = true;
+    quiet = true;
     first = 2;
   }
   std::string joined;
@@ -170,22 +170,22 @@ int main(int argc, char** argv) {
   const std::string text = archiver::utf16_to_gbk(archiver::utf8_to_utf16(joined));
 #endif
 #ifdef _WIN32
-  HWND owner = g_as_window ? make_watch_window() : nullptr;
+  HWND owner = as_window ? make_watch_window() : nullptr;
   const ULONGLONG started = GetTickCount64();
-  g_watch.last_ms = owner ? started : 0;
+  watch.last_ms = owner ? started : 0;
   SevenZipSetOwnerWindowEx(owner, on_progress);
 #else
   SevenZipSetOwnerWindowEx(nullptr, on_progress);
 #endif
-  char message[kMessageSize] = {};
+  char message[message_size] = {};
   const int result = SevenZip(nullptr, text.c_str(), message, sizeof(message));
   std::fflush(stdout);
 #ifdef _WIN32
   if (owner) {
     const ULONGLONG now = GetTickCount64();
-    g_watch.longest_gap_ms = std::max(g_watch.longest_gap_ms, now - g_watch.last_ms);
-    std::fprintf(stderr, "window: %lu messages, %lu ticks in %llu ms, longest gap %llu ms\n", g_watch.messages,
-                 g_watch.ticks, now - started, g_watch.longest_gap_ms);
+    watch.longest_gap_ms = std::max(watch.longest_gap_ms, now - watch.last_ms);
+    std::fprintf(stderr, "window: %lu messages, %lu ticks in %llu ms, longest gap %llu ms\n", watch.messages,
+                 watch.ticks, now - started, watch.longest_gap_ms);
     DestroyWindow(owner);
   }
 #endif

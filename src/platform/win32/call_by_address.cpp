@@ -1,6 +1,6 @@
-#include <array>
+#include "platform/call_by_address.h"
 
-#include "platform/library.h"
+#include <array>
 
 // In call_by_address_x86.S or call_by_address_x64.S: the argument layout is the
 // target's calling convention, which C++ cannot express for a callee whose parameter

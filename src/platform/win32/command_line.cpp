@@ -3,7 +3,6 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include "platform/program.h"
 #include "platform/win32/gbk_conversion.h"
 #include "platform/win32/unique_handle.h"
 
@@ -18,5 +17,3 @@ TextArray arguments_of_command_line(const std::wstring& command_line) {
   for (int i = 1; i < count; ++i) arguments.push_back(wide_to_gbk(words.get()[i]));
   return arguments;
 }
-
-TextArray command_line_arguments() { return arguments_of_command_line(GetCommandLineW()); }

@@ -17,10 +17,16 @@ constexpr std::int64_t largest_single_read = 2147483647;
 // The default access when no code is given: FILE_READ_DATA | FILE_WRITE_DATA.
 constexpr DWORD default_access = FILE_READ_DATA | FILE_WRITE_DATA;
 constexpr DWORD default_share = 0;
+// WriteFile takes 32-bit counts.
+constexpr std::size_t write_piece_size = 1u << 26;
 // Contents are moved in pieces this size, so inserting never holds the whole file.
 constexpr DWORD move_chunk_size = 1 << 20;
 
-HANDLE as_handle(const FileHandle& handle) { return reinterpret_cast<HANDLE>(handle.raw()); }
+HANDLE as_handle(std::intptr_t raw) { return reinterpret_cast<HANDLE>(raw); }
+
+HANDLE as_handle(const FileHandle& handle) { return as_handle(handle.raw()); }
+
+bool is_valid_raw(std::intptr_t raw) { return raw != -1 && raw != 0; }
 
 DWORD access_for_code(std::optional<int> code) {
   if (!code) return default_access;
@@ -84,6 +90,26 @@ UniqueHandle open_shared(const Text& path, DWORD access) {
 
 }  // namespace
 
+FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
+  if (this != &other) {
+    if (is_valid_raw(raw_)) CloseHandle(as_handle(raw_));
+    raw_ = other.release();
+  }
+  return *this;
+}
+
+FileHandle::~FileHandle() {
+  if (is_valid_raw(raw_)) CloseHandle(as_handle(raw_));
+}
+
+bool FileHandle::is_valid() const { return is_valid_raw(raw_); }
+
+std::intptr_t FileHandle::release() {
+  const std::intptr_t raw = raw_;
+  raw_ = -1;
+  return raw;
+}
+
 FileHandle open_file_wide(const Text& path, std::optional<int> access_code,
                           std::optional<int> share_code) {
   const DWORD access = access_for_code(access_code);
@@ -132,6 +158,19 @@ Bytes read_file_bytes(const FileHandle& handle, std::int64_t count) {
   return buffer;
 }
 
+bool write_file_bytes(const FileHandle& handle, const Bytes& data) {
+  if (!handle.is_valid()) return false;
+  std::size_t done = 0;
+  while (done < data.size()) {
+    const auto wanted = static_cast<DWORD>(std::min(write_piece_size, data.size() - done));
+    DWORD written = 0;
+    if (!WriteFile(as_handle(handle), data.data() + done, wanted, &written, nullptr) || written == 0)
+      return false;
+    done += written;
+  }
+  return true;
+}
+
 void move_file_pointer(const FileHandle& handle, int origin, std::int64_t distance) {
   if (!handle.is_valid()) return;
   DWORD method = FILE_BEGIN;
@@ -141,6 +180,11 @@ void move_file_pointer(const FileHandle& handle, int origin, std::int64_t distan
   offset.QuadPart = distance;
   // A refused move (before the start) leaves the position where it was, as SetFilePointer does.
   SetFilePointerEx(as_handle(handle), offset, nullptr, method);
+}
+
+int close_file_handle(FileHandle& handle) {
+  if (!handle.is_valid()) return 0;
+  return CloseHandle(as_handle(handle.release())) ? 1 : 0;
 }
 
 Bytes read_file_head(const Text& path, std::size_t count) {

@@ -31,10 +31,10 @@ std::string random_bytes(std::size_t size, std::uint32_t seed) {
 }
 
 std::string text_bytes(std::size_t size, std::uint32_t seed) {
-  static const char* kWords[] = {"setup ", "install ", "folder ", "archive ", "\r\n", "value=", "1234 ", "路径 "};
+  static const char* words[] = {"setup ", "install ", "folder ", "archive ", "\r\n", "value=", "1234 ", "路径 "};
   std::mt19937 gen(seed);
   std::string s;
-  while (s.size() < size) s += kWords[gen() % 8];
+  while (s.size() < size) s += words[gen() % 8];
   s.resize(size);
   return s;
 }
@@ -80,18 +80,18 @@ class CodeWriter {
   std::mt19937 gen_;
 };
 
-constexpr std::size_t kWordsPerFile = 30000;
+constexpr std::size_t words_per_file = 30000;
 
 std::string arm_code() {
   CodeWriter w(11);
-  for (std::size_t i = 0; i < kWordsPerFile; ++i)
+  for (std::size_t i = 0; i < words_per_file; ++i)
     w.le32(w.chance(40) ? 0xEB000000u | (std::uint32_t(w.near(1 << 16)) & 0xFFFFFF) : w.random());
   return w.done();
 }
 
 std::string thumb_code() {
   CodeWriter w(12);
-  for (std::size_t i = 0; i < kWordsPerFile; ++i) {
+  for (std::size_t i = 0; i < words_per_file; ++i) {
     if (w.chance(35)) {
       const auto offset = std::uint32_t(w.near(1 << 18)) & 0x3FFFFF;
       w.le16(0xF000 | (offset >> 11));
@@ -105,14 +105,14 @@ std::string thumb_code() {
 
 std::string ppc_code() {
   CodeWriter w(13);
-  for (std::size_t i = 0; i < kWordsPerFile; ++i)
+  for (std::size_t i = 0; i < words_per_file; ++i)
     w.be32(w.chance(40) ? 0x48000001u | (std::uint32_t(w.near(1 << 20) * 4) & 0x03FFFFFC) : w.random());
   return w.done();
 }
 
 std::string sparc_code() {
   CodeWriter w(14);
-  for (std::size_t i = 0; i < kWordsPerFile; ++i)
+  for (std::size_t i = 0; i < words_per_file; ++i)
     w.be32(w.chance(40) ? 0x40000000u | (std::uint32_t(w.near(1 << 20)) & 0x3FFFFFFF) : w.random());
   return w.done();
 }
@@ -120,7 +120,7 @@ std::string sparc_code() {
 std::string ia64_code() {
   CodeWriter w(15);
   const std::uint8_t branch_templates[] = {0x10, 0x11, 0x12, 0x13, 0x16, 0x17, 0x18, 0x1C};
-  for (std::size_t b = 0; b < kWordsPerFile / 4; ++b) {
+  for (std::size_t b = 0; b < words_per_file / 4; ++b) {
     std::uint8_t bundle[16];
     for (auto& x : bundle) x = std::uint8_t(w.random());
     bundle[0] = std::uint8_t((bundle[0] & 0xE0) | branch_templates[w.random() % 8]);
@@ -145,7 +145,7 @@ std::string ia64_code() {
 
 std::string riscv_code() {
   CodeWriter w(16);
-  for (std::size_t i = 0; i < kWordsPerFile; ++i) {
+  for (std::size_t i = 0; i < words_per_file; ++i) {
     const unsigned kind = w.random() % 8;
     const std::uint32_t reg = 1 + w.random() % 31;
     const std::uint32_t other = w.random() % 32;

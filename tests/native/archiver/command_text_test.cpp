@@ -59,7 +59,7 @@ TEST(CommandText, DoubledQuoteInsideQuotesIsOneQuote) {
     const char* text;
     std::vector<std::string> tokens;
   };
-  const Case kCases[] = {
+  const Case cases[] = {
       {"\"pass\"\"word\"", {"pass\"word"}},
       {"-p\"a\"\"b\"", {"-pa\"b"}},
       {"\"\"\"\"", {"\""}},
@@ -68,7 +68,7 @@ TEST(CommandText, DoubledQuoteInsideQuotesIsOneQuote) {
       {"\"C:\\dir\\\" *", {"C:\\dir\\", "*"}},       // a trailing backslash is no escape
       {"\"C:\\a\\\" \"C:\\b\\\"", {"C:\\a\\", "C:\\b\\"}},
   };
-  for (const Case& c : kCases) {
+  for (const Case& c : cases) {
     const auto t = archiver::split_command_tokens(c.text);
     ASSERT_TRUE(t) << c.text;
     EXPECT_EQ(c.tokens, *t) << c.text;
@@ -90,7 +90,7 @@ TEST(CommandText, PasswordWithBlankAndQuote) {
 }
 
 TEST(CommandText, MalformedTextsAreRefused) {
-  const char* const kBad[] = {
+  const char* const bad[] = {
       "",                                     // nothing
       "   ",                                  // blanks only
       "x  \"/a.7z\" -hide -y \"/out\\ * -p",      // a quote left open
@@ -100,8 +100,8 @@ TEST(CommandText, MalformedTextsAreRefused) {
       "x  \"/a.7z\" \"/o1\\\" -o/o2",         // two targets
       "x  \"/a\x81\".7z \"/out\\\"",          // broken GBK
   };
-  for (const char* text : kBad) EXPECT_THROW(parse_extract_command(text), ArchiveError) << text;
-  for (const char* text : kBad) EXPECT_NE(0, sevenzip(text)) << text;
+  for (const char* text : bad) EXPECT_THROW(parse_extract_command(text), ArchiveError) << text;
+  for (const char* text : bad) EXPECT_NE(0, sevenzip(text)) << text;
 }
 
 TEST(CommandText, OutputBufferGetsATerminatedMessageWithinItsSize) {

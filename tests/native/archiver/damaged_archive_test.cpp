@@ -24,7 +24,7 @@ struct PasswordCase {
   const char* given;
 };
 
-const PasswordCase kPasswordCases[] = {
+const PasswordCase password_cases[] = {
     {"wrong", "-pRight", "Wrong"},
     {"missing", "-pRight", ""},
     {"wrong_encrypted_header", "-pRight -mhe=on", "Wrong"},
@@ -41,7 +41,7 @@ TEST_P(WrongPassword, FailsAndWritesNoWrongFile) {
   expect_only_correct_files(dir / "source", dir / "out");
 }
 
-INSTANTIATE_TEST_SUITE_P(Passwords, WrongPassword, ::testing::ValuesIn(kPasswordCases),
+INSTANTIATE_TEST_SUITE_P(Passwords, WrongPassword, ::testing::ValuesIn(password_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct DamageCase {
@@ -52,7 +52,7 @@ struct DamageCase {
   int offset;       // added to the position; negative from the end when position is 1
 };
 
-const DamageCase kDamageCases[] = {
+const DamageCase damage_cases[] = {
     {"truncated_to_signature", "-ms=on", true, 0.0, 6},
     {"truncated_half", "-ms=on", true, 0.5, 0},
     {"truncated_last_byte", "-ms=on", true, 1.0, -1},
@@ -88,7 +88,7 @@ TEST_P(DamagedArchive, FailsAndLeavesNoHalfWrittenFile) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Damage, DamagedArchive, ::testing::ValuesIn(kDamageCases),
+INSTANTIATE_TEST_SUITE_P(Damage, DamagedArchive, ::testing::ValuesIn(damage_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DamagedArchive, MissingArchiveAndNonArchiveFail) {

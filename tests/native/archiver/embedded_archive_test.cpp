@@ -10,13 +10,13 @@
 namespace archiver_test {
 namespace {
 
-const std::string kHeaderConstant("7z\xBC\xAF\x27\x1C\x00\x03", 8);
+const std::string header_constant("7z\xBC\xAF\x27\x1C\x00\x03", 8);
 
 std::string installer_prefix(std::size_t size) {
   // Program bytes holding the 8-byte header constant, a bare signature, and a
   // signature followed by a plausible-looking header with a wrong CRC.
-  std::string p = random_bytes(size / 2, 11) + kHeaderConstant + random_bytes(64, 12) +
-                  kHeaderConstant.substr(0, 6) + std::string(26, '\0') + random_bytes(size / 2, 13);
+  std::string p = random_bytes(size / 2, 11) + header_constant + random_bytes(64, 12) +
+                  header_constant.substr(0, 6) + std::string(26, '\0') + random_bytes(size / 2, 13);
   p += std::string("\0VUQ-mark=7zipdataA\x01", 20);
   return p;
 }
@@ -26,7 +26,7 @@ struct PrefixCase {
   std::size_t prefix_size;
 };
 
-const PrefixCase kPrefixes[] = {{"small", 1000}, {"across_scan_chunks", (1u << 20) - 30}, {"large", 5u << 20}};
+const PrefixCase prefixes[] = {{"small", 1000}, {"across_scan_chunks", (1u << 20) - 30}, {"large", 5u << 20}};
 
 class EmbeddedArchive : public ::testing::TestWithParam<PrefixCase> {};
 
@@ -46,7 +46,7 @@ TEST_P(EmbeddedArchive, IsFoundBehindThePrefix) {
   EXPECT_EQ(prefix.size(), found->archive_offset);
 }
 
-INSTANTIATE_TEST_SUITE_P(Prefixes, EmbeddedArchive, ::testing::ValuesIn(kPrefixes),
+INSTANTIATE_TEST_SUITE_P(Prefixes, EmbeddedArchive, ::testing::ValuesIn(prefixes),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

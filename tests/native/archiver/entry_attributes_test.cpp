@@ -13,10 +13,10 @@
 namespace archiver_test {
 namespace {
 
-constexpr std::uint32_t kReadOnly = 0x01;
-constexpr std::uint32_t kHidden = 0x02;
-constexpr std::uint32_t kSystem = 0x04;
-constexpr std::uint32_t kArchive = 0x20;
+constexpr std::uint32_t read_only_bit = 0x01;
+constexpr std::uint32_t hidden_bit = 0x02;
+constexpr std::uint32_t system_bit = 0x04;
+constexpr std::uint32_t archive_bit = 0x20;
 
 struct AttributeCase {
   const char* name;
@@ -24,14 +24,14 @@ struct AttributeCase {
   std::uint32_t attributes;
 };
 
-const AttributeCase kCases[] = {
+const AttributeCase cases[] = {
     {"none_stored", false, 0},
     {"plain", true, 0},
-    {"archive", true, kArchive},
-    {"hidden", true, kHidden},
-    {"hidden_system_archive", true, kHidden | kSystem | kArchive},
-    {"read_only", true, kReadOnly},
-    {"read_only_hidden", true, kReadOnly | kHidden},
+    {"archive", true, archive_bit},
+    {"hidden", true, hidden_bit},
+    {"hidden_system_archive", true, hidden_bit | system_bit | archive_bit},
+    {"read_only", true, read_only_bit},
+    {"read_only_hidden", true, read_only_bit | hidden_bit},
 };
 
 bool is_read_only(const fs::path& path) {
@@ -53,10 +53,10 @@ TEST_P(EntryAttributes, ComeOutOnDisk) {
     write_file(dir / "t.7z", make_hand_archive({{u"f.txt", "new", false, c.has_attributes, c.attributes}}));
     ASSERT_EQ(0, sevenzip(caller_command('x', dir / "t.7z", out, "")));
     EXPECT_EQ("new", read_file(out / "f.txt"));
-    EXPECT_EQ(is_read_only(out / "f.txt"), (c.attributes & kReadOnly) != 0);
+    EXPECT_EQ(is_read_only(out / "f.txt"), (c.attributes & read_only_bit) != 0);
 #ifdef _WIN32
     // Wine reports the archive bit on every file, so only these are compared.
-    const DWORD kept = kReadOnly | kHidden | kSystem;
+    const DWORD kept = read_only_bit | hidden_bit | system_bit;
     EXPECT_EQ(GetFileAttributesW((out / "f.txt").wstring().c_str()) & kept, c.attributes & kept);
 #endif
     // The clean-up must be able to remove it.
@@ -64,7 +64,7 @@ TEST_P(EntryAttributes, ComeOutOnDisk) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Attributes, EntryAttributes, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Attributes, EntryAttributes, ::testing::ValuesIn(cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

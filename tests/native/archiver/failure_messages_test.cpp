@@ -30,7 +30,7 @@ struct FailureCase {
   std::size_t file_size;
 };
 
-const FailureCase kCases[] = {
+const FailureCase cases[] = {
     {"small_files_on_the_writer", "-m0=copy -ms=off", 100},
     {"large_file_in_a_solid_folder", "-m0=lzma2 -ms=on", 300000},
 };
@@ -46,11 +46,11 @@ TEST_P(FailedWrites, NameTheFileInTheWay) {
   const fs::path out = dir / "输出";
   fs::create_directories(out / "文档" / "说明.txt");  // a folder where the file goes
   const Outcome outcome = run(caller_command('x', archive, out, ""));
-  EXPECT_EQ(outcome.result, archiver::kResultIoError);
+  EXPECT_EQ(outcome.result, archiver::result_io_error);
   EXPECT_EQ(outcome.message, "a folder stands where a file goes: " + gbk_of(out / "文档" / "说明.txt"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Archives, FailedWrites, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Archives, FailedWrites, ::testing::ValuesIn(cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FailedWrites, NameTheTargetDirectoryOrTheFolder) {
@@ -60,12 +60,12 @@ TEST(FailedWrites, NameTheTargetDirectoryOrTheFolder) {
   // A target below a plain file cannot be made.
   write_file(dir / "plain", "p");
   const Outcome target = run(caller_command('x', archive, dir / "plain" / "目标", ""));
-  EXPECT_EQ(target.result, archiver::kResultIoError);
+  EXPECT_EQ(target.result, archiver::result_io_error);
   EXPECT_EQ(target.message, "cannot create the target directory: " + gbk_of(dir / "plain" / "目标"));
   // A plain file where a folder of the archive goes.
   write_file(dir / "out" / "子目录", "in the way");
   const Outcome folder = run(caller_command('x', archive, dir / "out", ""));
-  EXPECT_EQ(folder.result, archiver::kResultIoError);
+  EXPECT_EQ(folder.result, archiver::result_io_error);
   EXPECT_EQ(folder.message, "a file stands where a folder goes: " + gbk_of(dir / "out" / "子目录"));
 }
 

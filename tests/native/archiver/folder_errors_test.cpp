@@ -12,9 +12,9 @@
 namespace archiver_test {
 namespace {
 
-constexpr std::size_t kFileSize = 100000;
-constexpr std::size_t kSignatureHeaderSize = 32;
-const char* const kNames[] = {"a.txt", "b.txt", "c.txt"};
+constexpr std::size_t file_size = 100000;
+constexpr std::size_t signature_header_size = 32;
+const char* const names[] = {"a.txt", "b.txt", "c.txt"};
 
 std::uint32_t crc_of(const std::string& s) {
   return archiver::crc32_of(reinterpret_cast<const std::uint8_t*>(s.data()), s.size());
@@ -31,7 +31,7 @@ void put_u32_at(std::string& s, std::size_t at, std::uint32_t v) {
 }
 
 std::size_t plain_header_at(const std::string& archive) {
-  return kSignatureHeaderSize + std::size_t(u64_at(archive, 12));
+  return signature_header_size + std::size_t(u64_at(archive, 12));
 }
 
 // The CRCs of the plain header and of the start header, after an edit of the header.
@@ -71,22 +71,22 @@ struct FolderCase {
   std::size_t intact_files;  // of the three, extracted with their right contents
 };
 
-const FolderCase kCases[] = {
-    {"lzma_stored_crc", "-ms=on -mhc=off", false, "", Damage::stored_crc, archiver::kResultCrcMismatch, 2},
+const FolderCase cases[] = {
+    {"lzma_stored_crc", "-ms=on -mhc=off", false, "", Damage::stored_crc, archiver::result_crc_mismatch, 2},
     {"lzma2_damaged_data", "-ms=on -m0=lzma2", true, "", Damage::data_byte_of_second_file,
-     archiver::kResultCrcMismatch, 2},
+     archiver::result_crc_mismatch, 2},
     {"aes_lzma_stored_crc", "-ms=on -mhc=off -mhe=off -pRight", false, "Right", Damage::stored_crc,
-     archiver::kResultCrcMismatch, 2},
+     archiver::result_crc_mismatch, 2},
     {"aes_lzma2_damaged_data", "-ms=on -m0=lzma2 -mhe=off -pRight", true, "Right", Damage::data_byte_of_second_file,
-     archiver::kResultCrcMismatch, 2},
+     archiver::result_crc_mismatch, 2},
     {"aes_lzma_wrong_key", "-ms=on -mhc=off -mhe=off -pRight", false, "Wrong", Damage::none,
-     archiver::kResultWrongPassword, 0},
+     archiver::result_wrong_password, 0},
     {"aes_lzma2_wrong_key", "-ms=on -m0=lzma2 -mhe=off -pRight", true, "Wrong", Damage::none,
-     archiver::kResultWrongPassword, 0},
+     archiver::result_wrong_password, 0},
     // Copy is never solid: the damaged file is alone in its folder, so nothing vouches
     // for the key there, while the other two folders extract.
     {"aes_copy_damaged_data", "-m0=copy -mhe=off -pRight", true, "Right", Damage::data_byte_of_second_file,
-     archiver::kResultWrongPassword, 2},
+     archiver::result_wrong_password, 2},
 };
 
 class SolidFolderError : public ::testing::TestWithParam<FolderCase> {};
@@ -96,29 +96,29 @@ TEST_P(SolidFolderError, CostsOnlyTheDamagedFile) {
   TempDir dir;
   std::string contents[3];
   for (int i = 0; i < 3; ++i) {
-    contents[i] = c.random_contents ? random_bytes(kFileSize, std::uint32_t(11 + i))
-                                    : text_bytes(kFileSize, std::uint32_t(11 + i));
-    write_file(dir / "src" / kNames[i], contents[i]);
+    contents[i] = c.random_contents ? random_bytes(file_size, std::uint32_t(11 + i))
+                                    : text_bytes(file_size, std::uint32_t(11 + i));
+    write_file(dir / "src" / names[i], contents[i]);
   }
   const fs::path archive = make_7z(dir / "src", dir / "t.7z", c.switches);
   std::string bytes = read_file(archive);
   if (c.damage == Damage::stored_crc) change_stored_crc(bytes, contents[1]);
   // Equal sizes, stored: the middle of the second file in stream order, whichever it is.
-  if (c.damage == Damage::data_byte_of_second_file) bytes[kSignatureHeaderSize + kFileSize * 3 / 2] ^= 0x55;
+  if (c.damage == Damage::data_byte_of_second_file) bytes[signature_header_size + file_size * 3 / 2] ^= 0x55;
   if (HasFatalFailure()) return;
   write_file(archive, bytes);
 
   EXPECT_EQ(c.result, sevenzip(caller_command('x', archive, dir / "out", c.password)));
   std::size_t intact = 0;
   for (int i = 0; i < 3; ++i) {
-    const fs::path out = dir / "out" / kNames[i];
+    const fs::path out = dir / "out" / names[i];
     if (!fs::exists(out)) continue;
-    EXPECT_EQ(contents[i], read_file(out)) << kNames[i] << " was written with wrong contents";
+    EXPECT_EQ(contents[i], read_file(out)) << names[i] << " was written with wrong contents";
     ++intact;
   }
   EXPECT_EQ(c.intact_files, intact);
   if (c.damage == Damage::stored_crc) {
-    EXPECT_FALSE(fs::exists(dir / "out" / kNames[1]));
+    EXPECT_FALSE(fs::exists(dir / "out" / names[1]));
   }
   if (fs::exists(dir / "out")) {
     for (const auto& e : fs::directory_iterator(dir / "out"))
@@ -126,7 +126,7 @@ TEST_P(SolidFolderError, CostsOnlyTheDamagedFile) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, SolidFolderError, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Folders, SolidFolderError, ::testing::ValuesIn(cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Right key, stream broken near its end: the first file checked out, so this is damage.
@@ -134,19 +134,19 @@ TEST(EncryptedFolder, DamageAfterAGoodFileIsADataErrorNotAWrongPassword) {
   TempDir dir;
   std::string contents[3];
   for (int i = 0; i < 3; ++i) {
-    contents[i] = text_bytes(kFileSize, std::uint32_t(21 + i));
-    write_file(dir / "src" / kNames[i], contents[i]);
+    contents[i] = text_bytes(file_size, std::uint32_t(21 + i));
+    write_file(dir / "src" / names[i], contents[i]);
   }
   const fs::path archive = make_7z(dir / "src", dir / "t.7z", "-ms=on -mhc=off -mhe=off -pRight");
   std::string bytes = read_file(archive);
   const std::size_t packed = std::size_t(u64_at(bytes, 12));
-  bytes[kSignatureHeaderSize + packed * 9 / 10] ^= 0x55;
+  bytes[signature_header_size + packed * 9 / 10] ^= 0x55;
   write_file(archive, bytes);
   const int result = sevenzip(caller_command('x', archive, dir / "out", "Right"));
-  EXPECT_TRUE(result == archiver::kResultDataError || result == archiver::kResultCrcMismatch) << "result " << result;
+  EXPECT_TRUE(result == archiver::result_data_error || result == archiver::result_crc_mismatch) << "result " << result;
   std::size_t intact = 0;
   for (int i = 0; i < 3; ++i)
-    if (read_file(dir / "out" / kNames[i]) == contents[i]) ++intact;
+    if (read_file(dir / "out" / names[i]) == contents[i]) ++intact;
   EXPECT_GE(intact, 1u) << "the files before the damage are extracted";
 }
 
@@ -173,7 +173,7 @@ TEST(UnknownMethod, IsRefusedBeforeAnythingIsWritten) {
   seal_plain_header(bytes);
   write_file(archive, bytes);
 
-  EXPECT_EQ(archiver::kResultUnsupportedMethod, sevenzip(caller_command('x', archive, dir / "out", "")));
+  EXPECT_EQ(archiver::result_unsupported_method, sevenzip(caller_command('x', archive, dir / "out", "")));
   if (fs::exists(dir / "out")) {
     EXPECT_TRUE(fs::is_empty(dir / "out")) << "something was written";
   }

@@ -46,16 +46,16 @@ std::string make_hand_archive(const std::vector<HandEntry>& entries) {
       streams.push_back(&e);
       packed += e.data;
     }
-  header += char(0x01);  // kHeader
+  header += char(0x01);  // property_header
   if (!streams.empty()) {
-    header += char(0x04);  // kMainStreamsInfo
-    header += char(0x06);  // kPackInfo
+    header += char(0x04);  // property_main_streams_info
+    header += char(0x06);  // property_pack_info
     put_number(header, 0);
     put_number(header, 1);
     header += char(0x09);
     put_number(header, packed.size());
     header += char(0x00);
-    header += char(0x07);  // kUnPackInfo
+    header += char(0x07);  // property_unpack_info
     header += char(0x0B);
     put_number(header, 1);
     header += char(0x00);
@@ -65,7 +65,7 @@ std::string make_hand_archive(const std::vector<HandEntry>& entries) {
     header += char(0x0C);
     put_number(header, packed.size());
     header += char(0x00);
-    header += char(0x08);  // kSubStreamsInfo
+    header += char(0x08);  // property_sub_streams_info
     header += char(0x0D);
     put_number(header, streams.size());
     header += char(0x09);
@@ -76,7 +76,7 @@ std::string make_hand_archive(const std::vector<HandEntry>& entries) {
     header += char(0x00);
     header += char(0x00);
   }
-  header += char(0x05);  // kFilesInfo
+  header += char(0x05);  // property_files_info
   put_number(header, entries.size());
   std::vector<bool> empty_stream, empty_file;
   for (const auto& e : entries) {

@@ -9,9 +9,9 @@
 namespace archiver_test {
 namespace {
 
-constexpr std::uint32_t kUnixExtension = 0x8000;
-constexpr std::uint32_t kUnixSymlink = 0120777u << 16;
-constexpr std::uint32_t kReparsePoint = 0x400;
+constexpr std::uint32_t unix_extension = 0x8000;
+constexpr std::uint32_t unix_symlink_mode = 0120777u << 16;
+constexpr std::uint32_t reparse_point_bit = 0x400;
 
 struct HostileCase {
   const char* name;
@@ -19,7 +19,7 @@ struct HostileCase {
   std::uint32_t attributes;  // 0: none stored
 };
 
-const HostileCase kHostile[] = {
+const HostileCase hostile[] = {
     {"parent", u"../x", 0},
     {"parent_backslash", u"..\\x", 0},
     {"parent_inside", u"a/../../x", 0},
@@ -32,8 +32,8 @@ const HostileCase kHostile[] = {
     {"device_extension", u"nul.txt", 0},
     {"device_lower_in_folder", u"dir/com1.log", 0},
     {"device_lpt", u"LPT9", 0},
-    {"unix_symlink", u"link", kUnixExtension | kUnixSymlink},
-    {"reparse_point", u"link2", kReparsePoint},
+    {"unix_symlink", u"link", unix_extension | unix_symlink_mode},
+    {"reparse_point", u"link2", reparse_point_bit},
     // Windows trims trailing dots and blanks: these would land on "ok.txt" or on "..".
     {"trailing_dot", u"ok.txt.", 0},
     {"trailing_blank", u"ok.txt ", 0},
@@ -76,7 +76,7 @@ TEST_P(HostileName, IsRefusedAndTheRestExtracted) {
   EXPECT_FALSE(fs::exists(dir / "sub" / "x"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, HostileName, ::testing::ValuesIn(kHostile),
+INSTANTIATE_TEST_SUITE_P(Names, HostileName, ::testing::ValuesIn(hostile),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HandArchive, HarmlessNamesWithDotsAndBothSeparatorsExtract) {

@@ -14,8 +14,8 @@
 namespace archiver_test {
 namespace {
 
-constexpr std::size_t kPayloadSize = 64u << 20;
-constexpr std::size_t kHeadroom = 24u << 20;  // far below the 64 MiB window the data needs
+constexpr std::size_t payload_size = 64u << 20;
+constexpr std::size_t headroom = 24u << 20;  // far below the 64 MiB window the data needs
 
 std::size_t address_space_in_use() {
   std::ifstream status("/proc/self/status");
@@ -27,16 +27,16 @@ std::size_t address_space_in_use() {
 // In the child: extraction under an address-space limit; exits 0 for the right result.
 [[noreturn]] void extract_with_little_memory(const std::string& command) {
   rlimit limit{};
-  limit.rlim_cur = limit.rlim_max = address_space_in_use() + kHeadroom;
+  limit.rlim_cur = limit.rlim_max = address_space_in_use() + headroom;
   if (setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(2);
   const int result = sevenzip(command);
   std::fprintf(stderr, "result 0x%X\n", unsigned(result));
-  std::_Exit(result == archiver::kResultOutOfMemory ? 0 : 1);
+  std::_Exit(result == archiver::result_out_of_memory ? 0 : 1);
 }
 
 TEST(OutOfMemory, IsItsOwnResultNotADataError) {
   TempDir dir;
-  write_file(dir / "src" / "zeros.bin", std::string(kPayloadSize, '\0'));
+  write_file(dir / "src" / "zeros.bin", std::string(payload_size, '\0'));
   const fs::path archive = make_7z(dir / "src", dir / "t.7z", "-m0=lzma:d=64m");
   fs::remove(dir / "src" / "zeros.bin");
   EXPECT_EXIT(extract_with_little_memory(caller_command('x', archive, dir / "out", "")), ::testing::ExitedWithCode(0),

@@ -16,7 +16,7 @@
 namespace archiver_test {
 namespace {
 
-constexpr char kCanary[] = "canary bytes\r\n";
+constexpr char canary_bytes[] = "canary bytes\r\n";
 
 struct LinkCase {
   const char* name;
@@ -28,7 +28,7 @@ struct LinkCase {
   bool read_only_canary = false;
 };
 
-const LinkCase kCases[] = {
+const LinkCase cases[] = {
     {"folder_link_in_a_path", "工具/bin", true,
      {{u"工具/bin/tool.dll", "new", false, false, 0}, {u"after.txt", "after", false, false, 0}}, true, ""},
     {"folder_link_as_a_folder_entry", "工具/bin", true,
@@ -66,8 +66,8 @@ TEST_P(PlantedLink, NothingIsWrittenThroughIt) {
   const LinkCase& c = GetParam();
   TempDir dir;
   const fs::path outside = dir / "outside";
-  write_file(outside / "tool.dll", kCanary);
-  write_file(outside / "canary.txt", kCanary);
+  write_file(outside / "tool.dll", canary_bytes);
+  write_file(outside / "canary.txt", canary_bytes);
   if (c.read_only_canary)
     fs::permissions(outside / "canary.txt", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
@@ -105,7 +105,7 @@ TEST_P(PlantedLink, NothingIsWrittenThroughIt) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Links, PlantedLink, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Links, PlantedLink, ::testing::ValuesIn(cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -19,7 +19,7 @@ struct ReferenceCase {
   const char* password;
 };
 
-const ReferenceCase kCases[] = {
+const ReferenceCase cases[] = {
     {"copy", Tree::mixed, "-mf=off -m0=copy", ""},
     {"copy_plain_header", Tree::mixed, "-mf=off -m0=copy -mhc=off", ""},
     {"lzma", Tree::mixed, "-mf=off -m0=lzma", ""},
@@ -94,7 +94,7 @@ TEST_P(ReferenceExtraction, MatchesSevenZipWithAndWithoutFolders) {
   EXPECT_EQ(ref_files, ours);
 }
 
-INSTANTIATE_TEST_SUITE_P(SevenZipArchives, ReferenceExtraction, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(SevenZipArchives, ReferenceExtraction, ::testing::ValuesIn(cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReferenceExtraction, EmptyArchiveSucceedsWithNothingWritten) {
@@ -126,7 +126,7 @@ TEST(ReferenceExtraction, FolderInTheWayOfAFileIsAnIoError) {
   write_file(dir / "source" / "b.txt", "second");
   const fs::path archive = make_7z(dir / "source", dir / "t.7z", "-ms=off");
   write_file(dir / "out" / "a.txt" / "inner.txt", "kept");
-  EXPECT_EQ(archiver::kResultIoError, sevenzip(caller_command('x', archive, dir / "out", "")));
+  EXPECT_EQ(archiver::result_io_error, sevenzip(caller_command('x', archive, dir / "out", "")));
   EXPECT_EQ("kept", read_file(dir / "out" / "a.txt" / "inner.txt"));
   EXPECT_EQ("second", read_file(dir / "out" / "b.txt"));
   for (const auto& e : fs::recursive_directory_iterator(dir / "out"))

@@ -12,9 +12,9 @@
 namespace archiver_test {
 namespace {
 
-constexpr std::size_t kFiles = 40;
-constexpr std::size_t kFileSize = 3000;
-constexpr std::size_t kSignatureHeaderSize = 32;
+constexpr std::size_t file_count = 40;
+constexpr std::size_t file_size = 3000;
+constexpr std::size_t signature_header_size = 32;
 
 std::string name_of(std::size_t i) {
   char name[32];
@@ -29,14 +29,14 @@ struct SmallFilesCase {
   int result;
 };
 
-const SmallFilesCase kCases[] = {
-    {"all_sound", std::nullopt, std::nullopt, archiver::kResultOk},
-    {"first_damaged", 0, std::nullopt, archiver::kResultCrcMismatch},
-    {"middle_damaged", 17, std::nullopt, archiver::kResultCrcMismatch},
-    {"last_damaged", kFiles - 1, std::nullopt, archiver::kResultCrcMismatch},
-    {"folder_in_place", std::nullopt, 9, archiver::kResultIoError},
-    {"folder_in_place_before_damage", 30, 5, archiver::kResultIoError},
-    {"damage_before_folder_in_place", 5, 30, archiver::kResultCrcMismatch},
+const SmallFilesCase cases[] = {
+    {"all_sound", std::nullopt, std::nullopt, archiver::result_ok},
+    {"first_damaged", 0, std::nullopt, archiver::result_crc_mismatch},
+    {"middle_damaged", 17, std::nullopt, archiver::result_crc_mismatch},
+    {"last_damaged", file_count - 1, std::nullopt, archiver::result_crc_mismatch},
+    {"folder_in_place", std::nullopt, 9, archiver::result_io_error},
+    {"folder_in_place_before_damage", 30, 5, archiver::result_io_error},
+    {"damage_before_folder_in_place", 5, 30, archiver::result_crc_mismatch},
 };
 
 class SmallFiles : public ::testing::TestWithParam<SmallFilesCase> {};
@@ -45,21 +45,21 @@ TEST_P(SmallFiles, CostOnlyTheFailedFileAndReportTheFirstFailure) {
   const SmallFilesCase& c = GetParam();
   TempDir dir;
   std::vector<std::string> contents;
-  for (std::size_t i = 0; i < kFiles; ++i) {
-    contents.push_back(random_bytes(kFileSize, std::uint32_t(31 + i)));
+  for (std::size_t i = 0; i < file_count; ++i) {
+    contents.push_back(random_bytes(file_size, std::uint32_t(31 + i)));
     write_file(dir / "src" / name_of(i), contents.back());
   }
   // Copy keeps each file's bytes at a known place: the files in name order, one folder each.
   const fs::path archive = make_7z(dir / "src", dir / "t.7z", "-m0=copy -ms=off");
   std::string bytes = read_file(archive);
-  ASSERT_EQ(contents[3], bytes.substr(kSignatureHeaderSize + 3 * kFileSize, kFileSize)) << "files not in name order";
-  if (c.damaged) bytes[kSignatureHeaderSize + *c.damaged * kFileSize + kFileSize / 2] ^= 0x55;
+  ASSERT_EQ(contents[3], bytes.substr(signature_header_size + 3 * file_size, file_size)) << "files not in name order";
+  if (c.damaged) bytes[signature_header_size + *c.damaged * file_size + file_size / 2] ^= 0x55;
   write_file(archive, bytes);
   const fs::path out = dir / "out";
   if (c.folder_in_place) fs::create_directories(out / name_of(*c.folder_in_place));
 
   EXPECT_EQ(c.result, sevenzip(caller_command('x', archive, out, "")));
-  for (std::size_t i = 0; i < kFiles; ++i) {
+  for (std::size_t i = 0; i < file_count; ++i) {
     const fs::path file = out / name_of(i);
     if (c.folder_in_place == i) {
       EXPECT_TRUE(fs::is_directory(file));
@@ -73,24 +73,24 @@ TEST_P(SmallFiles, CostOnlyTheFailedFileAndReportTheFirstFailure) {
     EXPECT_EQ(std::string::npos, e.path().filename().string().find(".tmp")) << "temporary left: " << e.path();
 }
 
-INSTANTIATE_TEST_SUITE_P(Archives, SmallFiles, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Archives, SmallFiles, ::testing::ValuesIn(cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Written over older files: each is replaced only once its new data checked out.
 TEST(SmallFilesOverOld, DamagedOneKeepsTheOldFile) {
   TempDir dir;
   std::vector<std::string> contents;
-  for (std::size_t i = 0; i < kFiles; ++i) {
-    contents.push_back(random_bytes(kFileSize, std::uint32_t(71 + i)));
+  for (std::size_t i = 0; i < file_count; ++i) {
+    contents.push_back(random_bytes(file_size, std::uint32_t(71 + i)));
     write_file(dir / "src" / name_of(i), contents.back());
     write_file(dir / "out" / name_of(i), "old");
   }
   const fs::path archive = make_7z(dir / "src", dir / "t.7z", "-m0=copy -ms=off");
   std::string bytes = read_file(archive);
-  bytes[kSignatureHeaderSize + 12 * kFileSize + 7] ^= 0x55;
+  bytes[signature_header_size + 12 * file_size + 7] ^= 0x55;
   write_file(archive, bytes);
-  EXPECT_EQ(archiver::kResultCrcMismatch, sevenzip(caller_command('x', archive, dir / "out", "")));
-  for (std::size_t i = 0; i < kFiles; ++i)
+  EXPECT_EQ(archiver::result_crc_mismatch, sevenzip(caller_command('x', archive, dir / "out", "")));
+  for (std::size_t i = 0; i < file_count; ++i)
     EXPECT_EQ(i == 12 ? std::string("old") : contents[i], read_file(dir / "out" / name_of(i))) << name_of(i);
 }
 

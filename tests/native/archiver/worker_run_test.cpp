@@ -82,10 +82,10 @@ struct Recorder {
   std::chrono::milliseconds delay{0};
   TestPump* pump = nullptr;
 };
-Recorder* g_recorder = nullptr;
+Recorder* active_recorder = nullptr;
 
 int record_call(void*, unsigned, unsigned state, void* record) {
-  Recorder& r = *g_recorder;
+  Recorder& r = *active_recorder;
   const auto* info = static_cast<const archiver::ExtractingInfo*>(record);
   if (std::this_thread::get_id() != r.expected_thread) r.off_thread = true;
   r.calls.push_back({state, info->file_size, info->written_size, std::string(info->dest_name)});
@@ -105,12 +105,12 @@ int run_on_worker(const std::string& command_utf8, TestPump& pump, const archive
 class WorkerRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_recorder = &recorder;
+    active_recorder = &recorder;
     SevenZipSetOwnerWindowEx(nullptr, record_call);
   }
   void TearDown() override {
     SevenZipSetOwnerWindowEx(nullptr, nullptr);
-    g_recorder = nullptr;
+    active_recorder = nullptr;
   }
   Recorder recorder;
 };
@@ -133,7 +133,7 @@ void make_small_source(const fs::path& root) {
 std::set<std::string> named_files(const std::vector<Call>& calls) {
   std::set<std::string> names;
   for (const Call& c : calls) {
-    if (c.state == archiver::kStateProgress) names.insert(c.dest);
+    if (c.state == archiver::state_progress) names.insert(c.dest);
   }
   return names;
 }
@@ -142,7 +142,7 @@ struct LimitsCase {
   const char* name;
   archiver::WorkerRunLimits limits;
 };
-const LimitsCase kLimits[] = {
+const LimitsCase limits_cases[] = {
     {"defaults", {}},
     {"one_record_queue", {std::chrono::milliseconds(50), std::chrono::milliseconds(20), 1}},
     {"short_queue", {std::chrono::milliseconds(5), std::chrono::milliseconds(1), 7}},
@@ -157,7 +157,7 @@ TEST_F(WorkerRun, GivesTheCallbacksOfARunOnTheCallingThreadAllOnTheCallingThread
     ASSERT_EQ(0, sevenzip(caller_command('x', archive, dir / "here", "")));
     const std::vector<Call> here = recorder.calls;
     const std::string here_tree = describe_tree(dir / "here");
-    for (const LimitsCase& c : kLimits) {
+    for (const LimitsCase& c : limits_cases) {
       SCOPED_TRACE(std::string(switches) + " " + c.name);
       const fs::path out = dir / (std::string("out") + switches + c.name);
       recorder.calls.clear();
@@ -226,7 +226,7 @@ TEST_F(WorkerRun, StopFromTheCallbackLeavesOnlyWholeFilesAllNamed) {
       const int result = run_on_worker(caller_command('x', archive, out, ""), pump,
                                        {std::chrono::milliseconds(50), std::chrono::milliseconds(20), c.capacity});
       ASSERT_FALSE(recorder.calls.empty());
-      EXPECT_EQ(archiver::kStateEnd, recorder.calls.back().state);
+      EXPECT_EQ(archiver::state_end, recorder.calls.back().state);
       const std::set<std::string> named = named_files(recorder.calls);
       std::size_t on_disk = 0;
       for (const auto& e : fs::recursive_directory_iterator(out)) {
@@ -238,10 +238,10 @@ TEST_F(WorkerRun, StopFromTheCallbackLeavesOnlyWholeFilesAllNamed) {
       }
       if (c.capacity <= 2) {
         // The worker is at most a few reports ahead: the stop reached it early.
-        EXPECT_EQ(archiver::kResultCancelled, result);
+        EXPECT_EQ(archiver::result_cancelled, result);
         EXPECT_LT(on_disk, 46u);
       } else {
-        EXPECT_TRUE(result == archiver::kResultCancelled || result == archiver::kResultOk) << result;
+        EXPECT_TRUE(result == archiver::result_cancelled || result == archiver::result_ok) << result;
       }
     }
   }
@@ -263,7 +263,7 @@ TEST_F(WorkerRun, RunStartedFromTheCallersWorkIsRefused) {
   };
   ASSERT_EQ(0, run_on_worker(caller_command('x', archive, dir / "out", ""), pump));
   ASSERT_FALSE(nested_results.empty());
-  for (int result : nested_results) EXPECT_EQ(archiver::kResultBusy, result);
+  for (int result : nested_results) EXPECT_EQ(archiver::result_busy, result);
   EXPECT_FALSE(fs::exists(dir / "nested"));
   TempDir reference;
   ASSERT_EQ(0, sevenzip(caller_command('x', archive, reference.path() / "out", "")));
@@ -271,7 +271,7 @@ TEST_F(WorkerRun, RunStartedFromTheCallersWorkIsRefused) {
 }
 
 int throw_from_callback(void*, unsigned, unsigned state, void*) {
-  if (state == archiver::kStateProgress) throw std::runtime_error("display failed");
+  if (state == archiver::state_progress) throw std::runtime_error("display failed");
   return 1;
 }
 
@@ -281,7 +281,7 @@ TEST_F(WorkerRun, CallbackThatThrowsStopsTheRunAsAnInternalError) {
   const fs::path archive = make_7z(dir / "src", dir / "t.7z", "-ms=on -mx=1");
   SevenZipSetOwnerWindowEx(nullptr, throw_from_callback);
   TestPump pump;
-  EXPECT_EQ(archiver::kResultInternal, run_on_worker(caller_command('x', archive, dir / "out", ""), pump));
+  EXPECT_EQ(archiver::result_internal, run_on_worker(caller_command('x', archive, dir / "out", ""), pump));
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ TEST(WriteFailureReason, AFullDiskIsToldApartFromOtherFailures) {
   const int other[] = {EACCES, EIO, 0};
 #endif
   for (const int error : full)
-    EXPECT_STREQ(archiver::fs::write_failure_reason(error, "cannot write the file"), archiver::kDiskFullText) << error;
+    EXPECT_STREQ(archiver::fs::write_failure_reason(error, "cannot write the file"), archiver::disk_full_text) << error;
   for (const int error : other)
     EXPECT_STREQ(archiver::fs::write_failure_reason(error, "cannot write the file"), "cannot write the file") << error;
 }

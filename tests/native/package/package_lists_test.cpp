@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "package/counted_list.h"
 #include "package/finish_options.h"
 #include "package/run_command_list.h"
 #include "package/shortcut_records.h"
-#include "package/true_text.h"
+#include "platform/text_values.h"
 #include "settings_reader_fixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "package/placeholders.h"
-#include "package/trailing_backslash.h"
+#include "platform/text_paths.h"
 
 namespace {
 

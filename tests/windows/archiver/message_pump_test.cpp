@@ -20,11 +20,11 @@
 namespace archiver_test {
 namespace {
 
-constexpr UINT kPostedBefore = WM_APP + 1;
-constexpr UINT kPostedFromCallback = WM_APP + 2;
-constexpr UINT_PTR kTimer = 7;
-constexpr int kFiles = 40;
-constexpr DWORD kCallbackDelayMs = 5;
+constexpr UINT message_posted_before = WM_APP + 1;
+constexpr UINT message_posted_from_callback = WM_APP + 2;
+constexpr UINT_PTR timer_id = 7;
+constexpr int file_count = 40;
+constexpr DWORD callback_delay_ms = 5;
 
 // What happened, in order: callbacks and handled messages.
 struct Event {
@@ -41,33 +41,33 @@ struct PumpRun {
   HWND window = nullptr;
   std::vector<std::string> named;
 };
-PumpRun* g_run = nullptr;
+PumpRun* current_run = nullptr;
 
 LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (g_run) {
-    const bool inside = g_run->inside_call;
-    if (message == kPostedBefore) g_run->events.push_back({Event::posted_before, inside});
-    if (message == kPostedFromCallback) g_run->events.push_back({Event::posted_from_callback, inside});
-    if (message == WM_TIMER && wparam == kTimer) g_run->events.push_back({Event::timer, inside});
+  if (current_run) {
+    const bool inside = current_run->inside_call;
+    if (message == message_posted_before) current_run->events.push_back({Event::posted_before, inside});
+    if (message == message_posted_from_callback) current_run->events.push_back({Event::posted_from_callback, inside});
+    if (message == WM_TIMER && wparam == timer_id) current_run->events.push_back({Event::timer, inside});
   }
   return DefWindowProcW(window, message, wparam, lparam);
 }
 
 BOOL WINAPI on_progress(HWND, UINT, UINT state, LPVOID record) {
-  PumpRun& run = *g_run;
+  PumpRun& run = *current_run;
   if (GetCurrentThreadId() != run.thread) run.off_thread = true;
   const bool first = run.events.empty() || std::none_of(run.events.begin(), run.events.end(), [](const Event& e) {
                        return e.kind == Event::callback;
                      });
-  if (state == archiver::kStateEnd) {
+  if (state == archiver::state_end) {
     run.events.push_back({Event::end, run.inside_call});
     return TRUE;
   }
   run.events.push_back({Event::callback, run.inside_call});
   run.named.emplace_back(static_cast<const archiver::ExtractingInfo*>(record)->dest_name);
-  if (first) PostMessageW(run.window, kPostedFromCallback, 0, 0);
+  if (first) PostMessageW(run.window, message_posted_from_callback, 0, 0);
   // Slow enough that the whole run lasts a good many timer periods.
-  Sleep(kCallbackDelayMs);
+  Sleep(callback_delay_ms);
   std::size_t calls = 0;
   for (const Event& e : run.events) calls += e.kind == Event::callback;
   return run.stop_at == 0 || calls < run.stop_at;
@@ -107,16 +107,16 @@ std::string file_data(int index) { return std::string(70000, char('a' + index % 
 
 std::vector<HandEntry> many_files() {
   std::vector<HandEntry> entries;
-  for (int i = 0; i < kFiles; ++i) entries.push_back({archiver::utf8_to_utf16(file_name(i)), file_data(i)});
+  for (int i = 0; i < file_count; ++i) entries.push_back({archiver::utf8_to_utf16(file_name(i)), file_data(i)});
   return entries;
 }
 
 int run_sevenzip(const std::string& command_utf8) {
   const std::string gbk = archiver::utf16_to_gbk(archiver::utf8_to_utf16(command_utf8));
   char message[128];
-  g_run->inside_call = true;
+  current_run->inside_call = true;
   const int result = SevenZip(nullptr, gbk.c_str(), message, sizeof(message));
-  g_run->inside_call = false;
+  current_run->inside_call = false;
   return result;
 }
 
@@ -131,14 +131,14 @@ class OwnerWindowRun : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(window.handle());
     run.window = window.handle();
-    g_run = &run;
+    current_run = &run;
     write_file(dir / "t.7z", make_hand_archive(many_files()));
   }
   void TearDown() override {
-    KillTimer(window.handle(), kTimer);
+    KillTimer(window.handle(), timer_id);
     drain_messages();
     SevenZipSetOwnerWindowEx(nullptr, nullptr);
-    g_run = nullptr;
+    current_run = nullptr;
   }
   std::size_t count(Event::Kind kind, bool inside) const {
     std::size_t n = 0;
@@ -159,13 +159,13 @@ class OwnerWindowRun : public ::testing::Test {
 
 TEST_F(OwnerWindowRun, OwnerWindowKeepsItsMessagesFlowingWhileCallbacksStayOnTheCallingThread) {
   SevenZipSetOwnerWindowEx(window.handle(), on_progress);
-  PostMessageW(window.handle(), kPostedBefore, 0, 0);
-  ASSERT_TRUE(SetTimer(window.handle(), kTimer, 10, nullptr));
+  PostMessageW(window.handle(), message_posted_before, 0, 0);
+  ASSERT_TRUE(SetTimer(window.handle(), timer_id, 10, nullptr));
   ASSERT_EQ(0, run_sevenzip(caller_command('x', dir / "t.7z", dir / "out", "")));
   drain_messages();
 
   EXPECT_FALSE(run.off_thread) << "a callback came on another thread";
-  EXPECT_EQ(std::size_t(kFiles), count(Event::callback, true));
+  EXPECT_EQ(std::size_t(file_count), count(Event::callback, true));
   EXPECT_EQ(1u, count(Event::end, true));
   std::vector<Event::Kind> callbacks;
   for (const Event& e : run.events)
@@ -181,14 +181,14 @@ TEST_F(OwnerWindowRun, OwnerWindowKeepsItsMessagesFlowingWhileCallbacksStayOnThe
     if (run.events[i].kind == Event::callback) last_callback = i;
   std::size_t ticks_between = 0;
   for (std::size_t i = first(Event::callback); i < last_callback; ++i) ticks_between += run.events[i].kind == Event::timer;
-  EXPECT_GE(ticks_between, 2u) << "the run lasted over " << kFiles * kCallbackDelayMs << " ms";
-  for (int i = 0; i < kFiles; ++i) EXPECT_EQ(file_data(i), read_file(dir / "out" / file_name(i)));
+  EXPECT_GE(ticks_between, 2u) << "the run lasted over " << file_count * callback_delay_ms << " ms";
+  for (int i = 0; i < file_count; ++i) EXPECT_EQ(file_data(i), read_file(dir / "out" / file_name(i)));
 }
 
 TEST_F(OwnerWindowRun, WithoutAnOwnerWindowNothingIsDispatchedDuringTheCall) {
   SevenZipSetOwnerWindowEx(nullptr, on_progress);
-  PostMessageW(window.handle(), kPostedBefore, 0, 0);
-  ASSERT_TRUE(SetTimer(window.handle(), kTimer, 10, nullptr));
+  PostMessageW(window.handle(), message_posted_before, 0, 0);
+  ASSERT_TRUE(SetTimer(window.handle(), timer_id, 10, nullptr));
   ASSERT_EQ(0, run_sevenzip(caller_command('x', dir / "t.7z", dir / "out", "")));
   EXPECT_EQ(0u, count(Event::posted_before, true));
   EXPECT_EQ(0u, count(Event::timer, true));
@@ -212,7 +212,7 @@ TEST_F(OwnerWindowRun, StopFromTheCallbackEndsTheRunWithWholeFilesOnly) {
   const int result = archiver::run_sevenzip_command(command.c_str(), message, sizeof(message), pump,
                                                     {std::chrono::milliseconds(50), std::chrono::milliseconds(20), 1});
   run.inside_call = false;
-  EXPECT_EQ(archiver::kResultCancelled, result);
+  EXPECT_EQ(archiver::result_cancelled, result);
   EXPECT_EQ(Event::end, run.events.back().kind);
   std::size_t on_disk = 0;
   for (const auto& e : fs::directory_iterator(dir / "out")) {
@@ -223,7 +223,7 @@ TEST_F(OwnerWindowRun, StopFromTheCallbackEndsTheRunWithWholeFilesOnly) {
     EXPECT_NE(std::find(run.named.begin(), run.named.end(), utf8_of(e.path())), run.named.end())
         << name << " was written but never named";
   }
-  EXPECT_LT(on_disk, std::size_t(kFiles));
+  EXPECT_LT(on_disk, std::size_t(file_count));
 }
 
 // A posted quit request met during the run belongs to the caller's own loop.

@@ -10,6 +10,7 @@
 #include "engine_test_support.h"
 #include "package/install_settings.h"
 #include "package/run_command_list.h"
+#include "platform/directories.h"
 #include "platform/files.h"
 #include "support/fresh_process_state.h"
 #include "test_files.h"

@@ -5,6 +5,7 @@
 
 #include "engine/command_runner.h"
 #include "engine_test_support.h"
+#include "platform/directories.h"
 #include "platform/files.h"
 #include "stopwatch.h"
 #include "test_files.h"

@@ -10,7 +10,9 @@
 #include "engine/packaged_dll_calls.h"
 #include "package/package_state.h"
 #include "package/setup_state.h"
+#include "platform/directories.h"
 #include "platform/files.h"
+#include "platform/ignore_failure.h"
 #include "platform/shell_folders.h"
 #include "platform/win32/gbk_conversion.h"
 #include "recorded_calls.h"
@@ -60,7 +62,7 @@ class PackagedDllCallsTest : public ::testing::Test {
     temp_ = special_folder_path(special_folder_temp);
     plugin_folder_ = temp_ + "vuq_dll";
     work_dir_ = temp_ + work_folder_name;
-    delete_directory(work_dir_);
+    ignore_failure(delete_directory(work_dir_));  // may be missing
     ASSERT_TRUE(create_directory(work_dir_));
     setup_state().work_dir = work_dir_ + "\\";
     log_ = gbk_to_wide(work_dir_ + "\\calls.log");
@@ -68,7 +70,7 @@ class PackagedDllCallsTest : public ::testing::Test {
   }
   void TearDown() override {
     SetEnvironmentVariableW(L"RECORDING_DLL_LOG", nullptr);
-    delete_directory(work_dir_);
+    ignore_failure(delete_directory(work_dir_));  // may be missing
   }
 
   Text image_piece(const Text& image) const { return "builder's head DLLparam_end" + image; }
@@ -201,14 +203,14 @@ TEST_F(PackagedDllCallsTest, CalleesOfOtherShapesLeaveTheStartUpRunning) {
 }
 
 TEST_F(PackagedDllCallsTest, PluginFolderIsEmptiedBeforeEachDllAndCreatedWithoutOne) {
-  create_directory(plugin_folder_);
+  ignore_failure(create_directory(plugin_folder_));  // may stand from an earlier case
   const Text stale = plugin_folder_ + "\\stale.tmp";
   ASSERT_TRUE(write_whole_file(stale, to_bytes("old")));
 
   // Without VUQDLL.db the folder is only made sure of; its contents stay.
   run_startup_dll_calls(setup_state());
   EXPECT_TRUE(path_exists(stale));
-  delete_directory(plugin_folder_);
+  ignore_failure(delete_directory(plugin_folder_));  // may be missing
   run_startup_dll_calls(setup_state());
   EXPECT_TRUE(directory_exists(plugin_folder_));
   EXPECT_TRUE(events().empty());

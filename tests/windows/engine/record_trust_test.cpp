@@ -11,6 +11,7 @@
 #include "engine/removal_record.h"
 #include "engine_test_support.h"
 #include "package/named_section.h"
+#include "platform/directories.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/registry.h"
@@ -70,10 +71,10 @@ TEST_F(RecordTrustTest, AnyEditOfTheListsIsAnAlteredRecord) {
   const std::vector<std::pair<const char*, std::function<void()>>> edits = {
       {"registry line", [&] { set_section("卸载注册表", "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\r\n"); }},
       {"file line", [&] { set_section("卸载路径", "C:\\windows\\win.ini\r\n" + dir_ + "\\uninst.exe"); }},
-      {"shortcut", [&] { write_ini_value(record_, g("墨砾软件卸载配置"), g("快捷方式1"), "C:\\x.lnk" + g("，")); }},
-      {"shortcut count", [&] { write_ini_value(record_, g("墨砾软件卸载配置"), g("快捷方式个数"), "0"); }},
-      {"command", [&] { write_ini_value(record_, g("卸载时运行命令"), g("参数运行文件名") + "1", "evil.bat"); }},
-      {"command flag", [&] { write_ini_value(record_, g("卸载时运行命令"), g("是否外部运行") + "1", g("真")); }},
+      {"shortcut", [&] { ASSERT_TRUE(write_ini_value(record_, g("墨砾软件卸载配置"), g("快捷方式1"), "C:\\x.lnk" + g("，"))); }},
+      {"shortcut count", [&] { ASSERT_TRUE(write_ini_value(record_, g("墨砾软件卸载配置"), g("快捷方式个数"), "0")); }},
+      {"command", [&] { ASSERT_TRUE(write_ini_value(record_, g("卸载时运行命令"), g("参数运行文件名") + "1", "evil.bat")); }},
+      {"command flag", [&] { ASSERT_TRUE(write_ini_value(record_, g("卸载时运行命令"), g("是否外部运行") + "1", g("真"))); }},
   };
   const Bytes original = read_whole_file(record_);
   for (const auto& [what, edit] : edits) {

@@ -15,6 +15,7 @@
 #include "engine/uninstall_state.h"
 #include "engine_test_support.h"
 #include "package/named_section.h"
+#include "platform/directories.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/registry.h"

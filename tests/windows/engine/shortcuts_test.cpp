@@ -16,7 +16,9 @@
 #include "engine_test_support.h"
 #include "package/install_settings.h"
 #include "package/shortcut_records.h"
+#include "platform/directories.h"
 #include "platform/files.h"
+#include "platform/ignore_failure.h"
 #include "platform/shell_folders.h"
 #include "platform/ui/property_numbers.h"
 #include "platform/ui/property_value.h"
@@ -218,11 +220,12 @@ TEST_F(ShortcutsTest, LinksFollowTheChoicesAndTheLocations) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    delete_directory(desktop_);
-    delete_directory(programs_);
-    delete_directory(quick_launch_);
-    delete_directory(other_);
-    delete_directory(tools_);
+    // Each may be missing: the case before may not have made it.
+    ignore_failure(delete_directory(desktop_));
+    ignore_failure(delete_directory(programs_));
+    ignore_failure(delete_directory(quick_launch_));
+    ignore_failure(delete_directory(other_));
+    ignore_failure(delete_directory(tools_));
     for (const Text& folder : {desktop_, programs_, quick_launch_, other_, tools_}) ASSERT_TRUE(make_folders(folder));
     install_settings().main_program = c.with_main_program ? "bin\\app.exe" : "";
     shortcut_records() = {

@@ -6,6 +6,7 @@
 #include "engine/uninstall_record_file.h"
 #include "engine_test_support.h"
 #include "package/named_section.h"
+#include "platform/directories.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "test_files.h"

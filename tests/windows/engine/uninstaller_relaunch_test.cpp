@@ -11,6 +11,7 @@
 #include "engine/uninstaller_start.h"
 #include "engine_test_support.h"
 #include "planted_link.h"
+#include "platform/directories.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "test_files.h"

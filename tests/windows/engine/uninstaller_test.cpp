@@ -215,4 +215,23 @@ TEST_F(UninstallerTest, WithoutMarkerTheUninstallerIsOnlyTheField) {
   EXPECT_TRUE(read_file_prefix_before_marker(path("empty.exe"), to_bytes(g("VUQ-mark=配置包A"))).empty());
 }
 
+// Windows' CREATE_ALWAYS refuses to overwrite a hidden file: the older uninstaller stays as
+// it was instead of getting this run's field appended behind its own. Wine overwrites
+// hidden files, so there the case cannot be made and skips itself.
+TEST_F(UninstallerTest, AnUninstallerThatCannotBeReplacedIsLeftUnchanged) {
+  const Bytes image = to_bytes("older image");
+  const Bytes own_field = field("vuq-2");
+  const Bytes older = concat_bytes({&image, &own_field});
+  ASSERT_TRUE(write_whole_file(path("uninst.exe"), older));
+  ASSERT_TRUE(SetFileAttributesW(to_wide(path("uninst.exe")).c_str(), FILE_ATTRIBUTE_HIDDEN));
+  if (write_whole_file(path("uninst.exe"), Bytes{0x4D})) {
+    SetFileAttributesW(to_wide(path("uninst.exe")).c_str(), FILE_ATTRIBUTE_NORMAL);
+    GTEST_SKIP() << "this file system replaces hidden files";
+  }
+
+  EXPECT_FALSE(write_uninstaller_image(own_file(), path("uninst.exe"), {}));
+  EXPECT_EQ(read_whole_file(path("uninst.exe")), older);
+  SetFileAttributesW(to_wide(path("uninst.exe")).c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
 }  // namespace

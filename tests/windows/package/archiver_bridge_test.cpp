@@ -13,6 +13,7 @@
 #include "package/package_state.h"
 #include "package/package_texts.h"
 #include "package/setup_mode.h"
+#include "platform/directories.h"
 #include "platform/files.h"
 #include "platform/program.h"
 #include "support/fresh_state.h"

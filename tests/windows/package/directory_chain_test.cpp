@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "package/directory_chain.h"
+#include "platform/directories.h"
 #include "platform/files.h"
 #include "test_files.h"
 

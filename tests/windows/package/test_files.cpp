@@ -1,8 +1,9 @@
+#include "platform/directories.h"
+#include "platform/ignore_failure.h"
 #include "test_files.h"
 
 #include <windows.h>
 
-#include "platform/files.h"
 #include "platform/shell_folders.h"
 #include "platform/win32/gbk_conversion.h"
 
@@ -19,8 +20,8 @@ void ScratchFolder::SetUp() {
   for (char& c : folder_) {
     if (c == '/') c = '_';
   }
-  delete_directory(folder_);
+  ignore_failure(delete_directory(folder_));  // may be missing
   ASSERT_TRUE(create_directory(folder_)) << folder_;
 }
 
-void ScratchFolder::TearDown() { delete_directory(folder_); }
+void ScratchFolder::TearDown() { ignore_failure(delete_directory(folder_)); }

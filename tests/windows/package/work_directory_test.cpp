@@ -8,7 +8,9 @@
 #include "package/package_texts.h"
 #include "package/setup_mode.h"
 #include "package/work_directory.h"
+#include "platform/directories.h"
 #include "platform/files.h"
+#include "platform/ignore_failure.h"
 #include "platform/program.h"
 #include "platform/shell_folders.h"
 #include "support/fresh_state.h"
@@ -41,7 +43,7 @@ TEST(WorkDirectory, EachCallMakesANewDirectoryOfItsOwnInTheTempFolder) {
     EXPECT_TRUE(directory_exists(dir));
     EXPECT_TRUE(made.insert(dir).second) << "made twice: " << dir;
   }
-  for (const Text& dir : made) delete_directory(dir);
+  for (const Text& dir : made) ignore_failure(delete_directory(dir));
 }
 
 TEST(FreshDirectory, NeedsAnExistingAbsoluteFolder) {

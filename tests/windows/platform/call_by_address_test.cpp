@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <vector>
+#include "platform/call_by_address.h"
 
-#include "platform/library.h"
 
 extern "C" std::intptr_t stack_pointer_shift(void (*body)(void*), void* context);
 

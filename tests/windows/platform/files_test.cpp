@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/directories.h"
 #include "platform/files.h"
 #include "scratch_directory.h"
 

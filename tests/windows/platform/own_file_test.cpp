@@ -232,7 +232,7 @@ TEST_F(OwnFileTest, InsertFailsOnAFileHeldWithoutSharing) {
   FileHandle exclusive = open_file_wide(path_);
   ASSERT_TRUE(exclusive.is_valid());
   EXPECT_FALSE(insert_file_head(path_, {'x'}));
-  close_file_handle(exclusive);
+  EXPECT_NE(close_file_handle(exclusive), 0);
   EXPECT_EQ(read_whole_file(path_), content_);
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "planted_link.h"
+#include "platform/directories.h"
 #include "platform/files.h"
 #include "platform/win32/gbk_conversion.h"
 #include "scratch_directory.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "disk_links.h"
-#include "platform/file_removal.h"
+#include "platform/directories.h"
 #include "platform/files.h"
 #include "platform/path_on_disk.h"
 #include "platform/win32/gbk_conversion.h"

@@ -4,8 +4,9 @@
 
 #include <algorithm>
 
-#include "platform/file_removal.h"
+#include "platform/directories.h"
 #include "platform/files.h"
+#include "platform/ignore_failure.h"
 #include "platform/processes.h"
 #include "platform/shell_folders.h"
 #include "platform/win32/gbk_conversion.h"
@@ -42,17 +43,17 @@ TEST(Processes, FailedStartsGiveNoProcess) {
 
 TEST(Processes, RunProgramWithWaitReturnsAfterTheEnd) {
   const Text marker = special_folder_path(special_folder_temp) + "lanzhou_run_program.txt";
-  delete_file(marker);
+  ASSERT_TRUE(delete_file(marker));
   EXPECT_TRUE(run_program("cmd.exe /c echo done> \"" + marker + "\"", true, show_mode_hidden));
   EXPECT_TRUE(path_exists(marker));
-  delete_file(marker);
+  EXPECT_TRUE(delete_file(marker));
 }
 
 TEST(Processes, CommandProgramsAreFoundInTheSystemFolderNeverRelatively) {
   const Text system_cmd = special_folder_path(special_folder_system) + "cmd.exe";
   // The current folder holds a cmd.exe of its own: it is not the one found.
   const Text folder = special_folder_path(special_folder_temp) + "lanzhou_current";
-  create_directory(folder);
+  ignore_failure(create_directory(folder));  // may stand from an earlier run
   ASSERT_TRUE(write_whole_file(folder + "\\cmd.exe", to_bytes("MZ planted")));
   SetCurrentDirectoryW(gbk_to_wide(folder).c_str());
   EXPECT_EQ(find_command_program("cmd.exe"), system_cmd);
@@ -62,8 +63,8 @@ TEST(Processes, CommandProgramsAreFoundInTheSystemFolderNeverRelatively) {
   EXPECT_EQ(find_command_program("lanzhou-no-such-program"), "");
   EXPECT_EQ(find_command_program("C:\\no\\such.exe"), "C:\\no\\such.exe");  // a full path is taken as given
   SetCurrentDirectoryW(L"C:\\");
-  delete_file(folder + "\\cmd.exe");
-  remove_empty_directory(folder);
+  EXPECT_TRUE(delete_file(folder + "\\cmd.exe"));
+  EXPECT_TRUE(remove_empty_directory(folder));
 }
 
 TEST(Processes, RegistryEditorByFullPath) {

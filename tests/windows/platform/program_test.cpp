@@ -5,6 +5,8 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/ignore_failure.h"
+#include "platform/message_wait.h"
 #include "platform/program.h"
 #include "platform/win32/gbk_conversion.h"
 #include "scratch_directory.h"
@@ -99,11 +101,12 @@ Text exit_mark_path() { return special_folder_path(special_folder_temp) + "exit-
 void append_exit_mark() {
   Bytes marks = read_whole_file(exit_mark_path());
   marks.push_back('x');
-  write_whole_file(exit_mark_path(), marks);
+  // Runs in the child that exits: a failed write shows as a missing mark afterwards.
+  ignore_failure(write_whole_file(exit_mark_path(), marks));
 }
 
 TEST(ExitProgramDeathTest, RunsTheExitRoutineOnceAndEndsWithCode0) {
-  write_whole_file(exit_mark_path(), {});
+  ASSERT_TRUE(write_whole_file(exit_mark_path(), {}));
   EXPECT_EXIT(
       {
         register_exit_routine(append_exit_mark);
@@ -114,7 +117,7 @@ TEST(ExitProgramDeathTest, RunsTheExitRoutineOnceAndEndsWithCode0) {
 }
 
 TEST(ExitProgramDeathTest, AnExitFromInsideTheRoutineDoesNotRunItAgain) {
-  write_whole_file(exit_mark_path(), {});
+  ASSERT_TRUE(write_whole_file(exit_mark_path(), {}));
   EXPECT_EXIT(
       {
         register_exit_routine([] {

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "gbk_names.h"
+#include "platform/directories.h"
 #include "platform/files.h"
+#include "platform/ignore_failure.h"
 #include "platform/shell_folders.h"
 
 class ScratchDirectoryTest : public ::testing::Test {
@@ -23,7 +25,8 @@ class ScratchDirectoryTest : public ::testing::Test {
   }
   void TearDown() override {
     SetCurrentDirectoryW(L"C:\\");
-    if (path_exists(root_)) delete_directory(root_);
+    // What cannot go now goes with the test's own prefix.
+    if (path_exists(root_)) ignore_failure(delete_directory(root_));
   }
 
   // A path inside the scratch directory.

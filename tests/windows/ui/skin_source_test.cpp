@@ -7,7 +7,9 @@
 #include "package/named_section.h"
 #include "package/setup_state.h"
 #include "package/uninstall_key_texts.h"
+#include "platform/directories.h"
 #include "platform/files.h"
+#include "platform/ignore_failure.h"
 #include "platform/ini_file.h"
 #include "platform/registry.h"
 #include "platform/shell_folders.h"
@@ -25,11 +27,11 @@ class SkinFile : public ::testing::Test {
   void SetUp() override {
     build_window_template();
     work_dir_ = special_folder_path(special_folder_temp) + "skin-test\\";
-    delete_directory(work_dir_);
+    ignore_failure(delete_directory(work_dir_));  // may be missing
     ASSERT_TRUE(create_directory(work_dir_));
     setup_state().work_dir = work_dir_;
   }
-  void TearDown() override { delete_directory(work_dir_); }
+  void TearDown() override { ignore_failure(delete_directory(work_dir_)); }
   static const Unit& unit(const Text& name) { return *unit_model().unit(unit_named(name)); }
   FreshProcessState state_;
   Text work_dir_;

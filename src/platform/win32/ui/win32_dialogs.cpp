@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/message_wait.h"
 #include "platform/program.h"
 #include "platform/ui/user_dialogs.h"
 #include "platform/win32/gbk_conversion.h"

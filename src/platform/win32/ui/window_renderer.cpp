@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/ignore_failure.h"
 #include "platform/main_window.h"
 #include "platform/program.h"
 #include "platform/ui/unit_layout.h"
@@ -177,7 +178,8 @@ void WindowRenderer::sync_window(UnitField field) {
       set_main_window_caption(window.caption);
       break;
     case UnitField::picture:
-      if (!window.picture.empty()) set_main_window_icon(window.picture);
+      // A picture that is no icon leaves the window's icon as it was.
+      if (!window.picture.empty()) ignore_failure(set_main_window_icon(window.picture));
       break;
     case UnitField::mouse_pointer:
       apply_pointer();

@@ -1,4 +1,4 @@
-#include "engine/path_text.h"
+#include "platform/text_paths.h"
 
 #include <algorithm>
 
@@ -43,4 +43,9 @@ Text get_file_name(const Text& path) {
   const std::int64_t backslash = find_last_single_byte(path, '\\');
   if (backslash == not_found) return path;
   return path.substr(static_cast<std::size_t>(backslash));
+}
+
+Text strip_trailing_backslash(const Text& path) {
+  if (!path.empty() && path.back() == '\\') return path.substr(0, path.size() - 1);
+  return path;
 }

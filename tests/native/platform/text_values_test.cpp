@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/hex_text.h"
+#include "platform/text_values.h"
 
 namespace {
 

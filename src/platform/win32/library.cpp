@@ -1,3 +1,5 @@
+#include "platform/library.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -5,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/library.h"
 #include "platform/win32/full_path.h"
 #include "platform/win32/gbk_conversion.h"
 #include "platform/win32/unique_handle.h"
@@ -90,4 +91,8 @@ LibraryHandle load_library_at_path(const Text& full_path) {
 void* library_function(LibraryHandle library, const char* name) {
   if (library == 0) return nullptr;
   return reinterpret_cast<void*>(GetProcAddress(reinterpret_cast<HMODULE>(library), name));
+}
+
+void release_library(LibraryHandle library) {
+  if (library != 0) FreeLibrary(reinterpret_cast<HMODULE>(library));
 }

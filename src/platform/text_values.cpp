@@ -1,4 +1,10 @@
-#include "engine/hex_text.h"
+#include "platform/text_values.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/runtime_texts.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -11,6 +17,8 @@ std::uint8_t nibble(char c) {
 
 }  // namespace
 
+bool is_true_text(const Text& text) { return text == true_text; }
+
 Bytes decode_hex_text(const Text& text) {
   Bytes out;
   out.reserve(text.size() / 2);
@@ -19,3 +27,9 @@ Bytes decode_hex_text(const Text& text) {
   }
   return out;
 }
+
+std::int32_t counted_list_length(const Text& count_text) {
+  return std::clamp(text_to_int(count_text), std::int32_t{0}, counted_list_limit);
+}
+
+Text numbered_key(const Text& prefix, std::int32_t n) { return prefix + std::to_string(n); }

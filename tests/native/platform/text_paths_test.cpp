@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/path_text.h"
+#include "platform/text_paths.h"
 
 namespace {
 

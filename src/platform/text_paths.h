@@ -23,3 +23,7 @@ Text without_quotes(const Text& text);
 
 // The text after the last backslash; the whole path when it holds none.
 Text get_file_name(const Text& path);
+
+// The text without one final "\" byte, byte-wise: a final 5C counts even as the trail
+// byte of a double-byte character. Anything else comes back unchanged.
+Text strip_trailing_backslash(const Text& path);

@@ -1,0 +1,3 @@
+// The one definition of each of the window runtime's texts.
+#include "platform/text_define.h"
+#include "platform/runtime_texts.h"
