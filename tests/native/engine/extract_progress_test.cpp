@@ -3,7 +3,7 @@
 #include "engine/extract_progress.h"
 #include "package/install_settings.h"
 
-namespace {
+namespace extract_progress_test {
 
 const Text extract_word = "\xb3\xe9\xc8\xa1: ";  // 抽取: 
 const Text install_dir = "C:\\Program Files\\\xb2\xe2\xca\xd4";  // C:\Program Files\测试

@@ -7,7 +7,7 @@
 
 #include "package/archiver_progress.h"
 
-namespace {
+namespace archiver_progress_test {
 
 struct Report {
   Text name;

@@ -17,7 +17,7 @@
 #include "platform/program.h"
 #include "test_files.h"
 
-namespace {
+namespace archiver_bridge_test {
 
 struct Report {
   Text name;

@@ -10,7 +10,7 @@
 #include "platform/win32/gbk_conversion.h"
 #include "platform/win32/unique_handle.h"
 
-namespace {
+namespace archiver_library_foreign_test {
 
 std::size_t temp_entries(const Text& temp) {
   std::size_t count = 0;

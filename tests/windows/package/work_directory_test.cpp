@@ -14,7 +14,7 @@
 #include "platform/shell_folders.h"
 #include "test_files.h"
 
-namespace {
+namespace work_directory_test {
 
 bool is_fresh_name(const Text& name) {
   const std::size_t dot = name.find('.');
