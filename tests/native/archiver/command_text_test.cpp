@@ -10,7 +10,7 @@
 #include "core/archive_error.h"
 
 namespace archiver_test {
-namespace {
+namespace command_text_test {
 
 using archiver::ArchiveError;
 using archiver::parse_extract_command;

@@ -5,7 +5,7 @@
 #include "archive_test_support.h"
 
 namespace archiver_test {
-namespace {
+namespace damaged_archive_test {
 
 // Every file that exists under its final name must equal the source's.
 void expect_only_correct_files(const fs::path& source, const fs::path& out) {

@@ -8,7 +8,7 @@
 #include "sevenzip/signature_search.h"
 
 namespace archiver_test {
-namespace {
+namespace embedded_archive_test {
 
 const std::string header_constant("7z\xBC\xAF\x27\x1C\x00\x03", 8);
 

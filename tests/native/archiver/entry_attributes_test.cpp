@@ -11,7 +11,7 @@
 #include "hand_archive.h"
 
 namespace archiver_test {
-namespace {
+namespace entry_attributes_test {
 
 constexpr std::uint32_t read_only_bit = 0x01;
 constexpr std::uint32_t hidden_bit = 0x02;

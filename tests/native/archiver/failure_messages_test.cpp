@@ -8,7 +8,7 @@
 #include "core/text_codec.h"
 
 namespace archiver_test {
-namespace {
+namespace failure_messages_test {
 
 struct Outcome {
   int result;

@@ -10,7 +10,7 @@
 #include "core/crc32.h"
 
 namespace archiver_test {
-namespace {
+namespace folder_errors_test {
 
 constexpr std::size_t file_size = 100000;
 constexpr std::size_t signature_header_size = 32;

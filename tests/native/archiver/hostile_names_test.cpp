@@ -7,7 +7,7 @@
 #include "hand_archive.h"
 
 namespace archiver_test {
-namespace {
+namespace hostile_names_test {
 
 constexpr std::uint32_t unix_extension = 0x8000;
 constexpr std::uint32_t unix_symlink_mode = 0120777u << 16;

@@ -12,7 +12,7 @@
 #include "command/sevenzip_runner.h"
 
 namespace archiver_test {
-namespace {
+namespace out_of_memory_test {
 
 constexpr std::size_t payload_size = 64u << 20;
 constexpr std::size_t headroom = 24u << 20;  // far below the 64 MiB window the data needs

@@ -14,7 +14,7 @@
 #include "planted_link.h"
 
 namespace archiver_test {
-namespace {
+namespace planted_links_test {
 
 constexpr char canary_bytes[] = "canary bytes\r\n";
 

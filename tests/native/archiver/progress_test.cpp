@@ -11,7 +11,7 @@
 #include "core/text_codec.h"
 
 namespace archiver_test {
-namespace {
+namespace progress_test {
 
 struct Call {
   unsigned state;

@@ -8,7 +8,7 @@
 #include "command/sevenzip_runner.h"
 
 namespace archiver_test {
-namespace {
+namespace reference_extraction_test {
 
 enum class Tree { mixed, program, code };
 

@@ -10,7 +10,7 @@
 #include "command/sevenzip_runner.h"
 
 namespace archiver_test {
-namespace {
+namespace small_file_errors_test {
 
 constexpr std::size_t file_count = 40;
 constexpr std::size_t file_size = 3000;

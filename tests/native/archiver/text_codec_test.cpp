@@ -7,7 +7,7 @@
 #include "core/archive_error.h"
 #include "core/text_codec.h"
 
-namespace {
+namespace text_codec_test {
 
 struct Pair {
   std::u16string utf16;

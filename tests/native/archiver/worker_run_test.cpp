@@ -19,7 +19,7 @@
 #include "core/text_codec.h"
 
 namespace archiver_test {
-namespace {
+namespace worker_run_test {
 
 using namespace std::chrono_literals;
 

@@ -11,7 +11,7 @@
 #include "extract/file_system.h"
 #include "extract/named_failure.h"
 
-namespace {
+namespace write_failure_reason_test {
 
 TEST(WriteFailureReason, AFullDiskIsToldApartFromOtherFailures) {
 #ifdef _WIN32

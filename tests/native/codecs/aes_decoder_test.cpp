@@ -11,7 +11,7 @@
 
 using namespace codec_test;
 
-namespace {
+namespace aes_decoder_test {
 
 const Bytes aes_id = {0x06, 0xF1, 0x07, 0x01};
 const std::u16string password = u"p\u00e4ssw\u00f6rd\u5bc6";

@@ -10,7 +10,7 @@
 
 using namespace codec_test;
 
-namespace {
+namespace bcj2_decoder_test {
 
 const Bytes bcj2_id = {0x03, 0x03, 0x01, 0x1B};
 

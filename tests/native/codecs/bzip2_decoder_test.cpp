@@ -6,7 +6,7 @@
 
 using namespace codec_test;
 
-namespace {
+namespace bzip2_decoder_test {
 
 const Bytes bzip2_id = {0x04, 0x02, 0x02};
 

@@ -12,7 +12,7 @@ using namespace codec_test;
 using crypto_vectors::from_hex;
 namespace crypto = archiver::crypto;
 
-namespace {
+namespace crypto_test {
 
 TEST(Aes256Cbc, MatchesOpensslEncryption) {
   const std::string key = "000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f";

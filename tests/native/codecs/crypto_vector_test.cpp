@@ -20,7 +20,7 @@ using crypto_vectors::from_hex;
 namespace crypto = archiver::crypto;
 using Bytes = std::vector<std::uint8_t>;
 
-namespace {
+namespace crypto_vector_test {
 
 TEST(Sha256, PublishedVectors) {
   for (const auto& v : crypto_vectors::sha256_vectors) {

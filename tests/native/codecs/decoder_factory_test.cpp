@@ -5,7 +5,7 @@
 
 using namespace codec_test;
 
-namespace {
+namespace decoder_factory_test {
 
 TEST(CopyDecoder, PassesBytesThroughAndStopsAtTheUnpackSize) {
   const Bytes data = noise(100000);

@@ -7,7 +7,7 @@
 
 using namespace codec_test;
 
-namespace {
+namespace deflate_decoder_test {
 
 const Bytes deflate_id = {0x04, 0x01, 0x08};
 const Bytes deflate64_id = {0x04, 0x01, 0x09};

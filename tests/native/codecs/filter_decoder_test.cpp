@@ -10,7 +10,7 @@
 
 using namespace codec_test;
 
-namespace {
+namespace filter_decoder_test {
 
 constexpr std::uint32_t dictionary = 1 << 20;
 

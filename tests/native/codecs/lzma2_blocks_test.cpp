@@ -10,7 +10,7 @@
 
 using namespace codec_test;
 
-namespace {
+namespace lzma2_blocks_test {
 
 const Bytes lzma2_id = {0x21};
 constexpr std::uint32_t dictionary = 1 << 20;

@@ -5,7 +5,7 @@
 
 using namespace codec_test;
 
-namespace {
+namespace lzma2_decoder_test {
 
 const Bytes lzma2_id = {0x21};
 

@@ -15,7 +15,7 @@
 #include "core/archive_error.h"
 #include "core/random_access_file.h"
 
-namespace {
+namespace lzma2_file_blocks_test {
 
 using Bytes = std::vector<std::uint8_t>;
 

@@ -10,7 +10,7 @@
 #include "codecs/lzma2_decoder.h"
 #include "core/archive_error.h"
 
-namespace {
+namespace lzma2_stored_blocks_test {
 
 using Bytes = std::vector<std::uint8_t>;
 

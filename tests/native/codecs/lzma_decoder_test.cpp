@@ -5,7 +5,7 @@
 
 using namespace codec_test;
 
-namespace {
+namespace lzma_decoder_test {
 
 const Bytes lzma_id = {0x03, 0x01, 0x01};
 constexpr std::size_t lzma_header_size = 13;  // 5 property bytes, 8-byte size

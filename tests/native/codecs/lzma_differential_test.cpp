@@ -18,7 +18,7 @@ using lzma_reference::Ending;
 using lzma_reference::Feed;
 using lzma_reference::ReferenceLzmaCore;
 
-namespace {
+namespace lzma_differential_test {
 
 const char* ending_name(Ending e) {
   switch (e) {
@@ -286,8 +286,6 @@ INSTANTIATE_TEST_SUITE_P(Kinds, Lzma2Kinds,
                                            Lzma2Kind{"threaded_blocks", text_noise_text(700000, 100000), sevenzip_lzma2_blocks}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
-
 // A core told a size below the stream's keeps a window of that size, without the margin
 // the wider copies need; asked for more, it wraps, and must still copy every match
 // exactly, as the reference does.
@@ -321,3 +319,5 @@ TEST(LzmaDifferential, WindowCutToATooSmallSizeThatWraps) {
     EXPECT_TRUE(ours == decode_past_the_told_size<ReferenceLzmaCore>(s, told));
   }
 }
+
+}  // namespace lzma_differential_test

@@ -6,7 +6,7 @@
 
 using namespace codec_test;
 
-namespace {
+namespace ppmd_decoder_test {
 
 const Bytes ppmd_id = {0x03, 0x04, 0x01};
 

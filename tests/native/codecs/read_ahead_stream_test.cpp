@@ -10,7 +10,7 @@
 
 using namespace codec_test;
 
-namespace {
+namespace read_ahead_stream_test {
 
 constexpr std::size_t buffer_size = 4096;
 constexpr std::size_t buffers = 3;

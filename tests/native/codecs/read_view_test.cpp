@@ -10,7 +10,7 @@
 
 using namespace codec_test;
 
-namespace {
+namespace read_view_test {
 
 constexpr std::size_t lzma_header_size = 13;
 const Bytes lzma_id = {0x03, 0x01, 0x01};

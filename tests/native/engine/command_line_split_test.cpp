@@ -2,7 +2,7 @@
 
 #include "engine/command_line_split.h"
 
-namespace {
+namespace command_line_split_test {
 
 struct SplitCase {
   const char* command;

@@ -2,7 +2,7 @@
 
 #include "engine/command_list_entries.h"
 
-namespace {
+namespace command_list_entries_test {
 
 const Text yes = "\xd5\xe6";  // 真
 const Text no = "\xbc\xd9";   // 假

@@ -2,7 +2,7 @@
 
 #include "engine/dll_call_entries.h"
 
-namespace {
+namespace dll_call_entries_test {
 
 const Text marker = "\xc4\xab\xc0\xf9" "DLL" "\xb7\xd6\xb8\xee\xb1\xea\xbc\xc7";  // 墨砾DLL分割标记
 

@@ -4,7 +4,7 @@
 
 #include "engine/dll_parameters.h"
 
-namespace {
+namespace dll_parameters_test {
 
 // GBK words of the parameter lines.
 const Text comma = "\xa3\xac";                      // ，

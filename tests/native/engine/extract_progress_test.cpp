@@ -5,7 +5,7 @@
 #include "package/package_state.h"
 #include "support/fresh_state.h"
 
-namespace {
+namespace extract_progress_test {
 
 const Text extract_word = "\xb3\xe9\xc8\xa1: ";  // 抽取: 
 const Text install_dir = "C:\\Program Files\\\xb2\xe2\xca\xd4";  // C:\Program Files\测试

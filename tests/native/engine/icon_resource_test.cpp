@@ -2,7 +2,7 @@
 
 #include "engine/icon_resource.h"
 
-namespace {
+namespace icon_resource_test {
 
 void put16(Bytes& data, std::size_t at, std::uint32_t value) {
   data[at] = static_cast<std::uint8_t>(value);

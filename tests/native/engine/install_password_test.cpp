@@ -5,7 +5,7 @@
 
 #include "engine/install_password.h"
 
-namespace {
+namespace install_password_test {
 
 struct HexIntCase {
   Text text;

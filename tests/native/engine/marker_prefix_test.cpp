@@ -5,7 +5,7 @@
 #include "engine/marker_prefix.h"
 #include "test_bytes.h"
 
-namespace {
+namespace marker_prefix_test {
 
 // A file in memory that counts how it is read.
 class MemoryChunks : public ChunkSource {

@@ -5,7 +5,7 @@
 #include "engine/registry_guard.h"
 #include "platform/registry.h"
 
-namespace {
+namespace registry_guard_test {
 
 struct KeyCase {
   int root;

@@ -5,7 +5,7 @@
 #include "platform/registry.h"
 #include "test_bytes.h"
 
-namespace {
+namespace registry_list_entries_test {
 
 Bytes list_of(std::initializer_list<std::pair<const char*, Bytes>> sections) {
   Bytes list;

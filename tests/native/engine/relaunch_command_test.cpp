@@ -3,7 +3,7 @@
 
 #include "engine/relaunch_command.h"
 
-namespace {
+namespace relaunch_command_test {
 
 TEST(RelaunchCommand, PlainPathsAreOnlyQuoted) {
   EXPECT_EQ(relaunch_command_line("C:\\Temp\\My App.exe", "C:\\Program Files\\My App", "C:\\Program Files\\My App"),

@@ -3,7 +3,7 @@
 
 #include "engine/removal_checks.h"
 
-namespace {
+namespace removal_checks_test {
 
 struct InsideCase {
   const char* path;

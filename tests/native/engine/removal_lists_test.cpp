@@ -4,7 +4,7 @@
 
 #include "engine/removal_lists.h"
 
-namespace {
+namespace removal_lists_test {
 
 Text as_text(const Bytes& bytes) { return Text(bytes.begin(), bytes.end()); }
 

@@ -3,7 +3,7 @@
 #include "engine/pin_verb.h"
 #include "engine/shortcut_placement.h"
 
-namespace {
+namespace shortcut_placement_test {
 
 const Text product = "\xb2\xfa\xc6\xb7";  // 产品
 const ShortcutFolders folders{"C:\\users\\me\\Desktop", "C:\\users\\me\\Start Menu\\Programs\\" + product,

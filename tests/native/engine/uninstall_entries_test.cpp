@@ -6,7 +6,7 @@
 #include "engine/uninstall_entries.h"
 #include "package/named_section.h"
 
-namespace {
+namespace uninstall_entries_test {
 
 const std::string comma = "\xa3\xac";  // ，
 const std::string zhen = "\xd5\xe6";   // 真

@@ -2,7 +2,7 @@
 
 #include "engine/uninstall_record_entries.h"
 
-namespace {
+namespace uninstall_record_entries_test {
 
 const Text comma = "\xa3\xac";  // ，
 const Text lnk_comma = ".lnk" + comma;

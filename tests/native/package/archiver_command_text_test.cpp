@@ -2,7 +2,7 @@
 
 #include "package/archiver_command_text.h"
 
-namespace {
+namespace archiver_command_text_test {
 
 struct CommandCase {
   const char* what;

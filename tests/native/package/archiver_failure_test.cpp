@@ -3,7 +3,7 @@
 
 #include "package/archiver_failure.h"
 
-namespace {
+namespace archiver_failure_test {
 
 // GBK spellings used below.
 const Text path = "C:\\Program Files\\\xb2\xfa\xc6\xb7\\a.txt";  // C:\Program Files\产品\a.txt

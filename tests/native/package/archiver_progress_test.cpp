@@ -9,7 +9,7 @@
 #include "package/package_state.h"
 #include "support/fresh_state.h"
 
-namespace {
+namespace archiver_progress_test {
 
 struct Report {
   Text name;

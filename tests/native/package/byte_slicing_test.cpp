@@ -3,7 +3,7 @@
 #include "package/byte_slicing.h"
 #include "test_bytes.h"
 
-namespace {
+namespace byte_slicing_test {
 
 struct SliceCase {
   const char* what;

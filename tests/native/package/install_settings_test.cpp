@@ -4,7 +4,7 @@
 #include "package/licence_text.h"
 #include "settings_reader_fixture.h"
 
-namespace {
+namespace install_settings_test {
 
 TEST(OfferedInstallDirectory, EarlierInstallationWinsLessEveryUninstExe) {
   const std::tuple<Text, Text, Text> cases[] = {

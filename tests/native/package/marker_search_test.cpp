@@ -9,7 +9,7 @@
 #include "package/marker_search.h"
 #include "test_bytes.h"
 
-namespace {
+namespace marker_search_test {
 
 // A generated file on disk, read the way the program reads its own executable.
 class TempFileChunks : public ChunkSource {

@@ -3,7 +3,7 @@
 #include "package/named_section.h"
 #include "test_bytes.h"
 
-namespace {
+namespace named_section_test {
 
 const Bytes name = b("SEC");
 Bytes section(std::string_view content) { return b("SEC\x01" + std::string(content) + "SECend"); }

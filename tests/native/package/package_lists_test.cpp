@@ -6,7 +6,7 @@
 #include "platform/text_values.h"
 #include "settings_reader_fixture.h"
 
-namespace {
+namespace package_lists_test {
 
 TEST(CountedListLength, FollowsTextToIntWithinTheLimit) {
   const std::pair<Text, std::int32_t> cases[] = {

@@ -2,7 +2,7 @@
 
 #include "package/path_checks.h"
 
-namespace {
+namespace path_checks_test {
 
 // GBK has characters whose trail byte is 5C, a backslash that is no separator.
 const Text trail_backslash = "\x81\x5c";

@@ -3,7 +3,7 @@
 #include "package/placeholders.h"
 #include "platform/text_paths.h"
 
-namespace {
+namespace placeholders_test {
 
 struct Buffers {
   Bytes data_ini, registry_list, dll_parameters;

@@ -3,7 +3,7 @@
 #include "package/package_texts.h"
 #include "package/startup_options.h"
 
-namespace {
+namespace startup_options_test {
 
 struct OptionCase {
   const char* what;

@@ -3,7 +3,7 @@
 #include "platform/bytes.h"
 #include "platform/text.h"
 
-namespace {
+namespace text_test {
 
 struct SplitCase {
   Text text, separator;

@@ -5,7 +5,7 @@
 
 #include "platform/number_text.h"
 
-namespace {
+namespace number_text_test {
 
 struct NumberCase {
   double value;

@@ -4,7 +4,7 @@
 
 #include "platform/profile_index.h"
 
-namespace {
+namespace profile_read_test {
 
 // GBK spellings used below.
 const Text zhen = "\xd5\xe6";                          // 真

@@ -3,7 +3,7 @@
 #include "platform/profile_index.h"
 #include "platform/profile_update.h"
 
-namespace {
+namespace profile_update_test {
 
 Text update(const Text& file, const Text& section, const Text& key, const Text& value) {
   const auto out = update_profile_text(to_bytes(file), section, key, value);

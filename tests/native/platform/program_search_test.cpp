@@ -3,7 +3,7 @@
 
 #include "platform/program_search.h"
 
-namespace {
+namespace program_search_test {
 
 TEST(ProgramSearch, TheProgramPartIsQuotedOrEndsAtTheFirstBlank) {
   const std::pair<const char*, const char*> cases[] = {

@@ -2,7 +2,7 @@
 
 #include "platform/registry_path.h"
 
-namespace {
+namespace registry_path_test {
 
 TEST(RegistryPath, OnlyKeysTwoLevelsBelowARootAreDeletedWhole) {
   const std::pair<const char*, bool> cases[] = {

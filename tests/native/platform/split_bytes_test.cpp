@@ -2,7 +2,7 @@
 
 #include "platform/bytes.h"
 
-namespace {
+namespace split_bytes_test {
 
 struct SplitCase {
   const char* what;

@@ -2,7 +2,7 @@
 
 #include "platform/text_paths.h"
 
-namespace {
+namespace text_paths_test {
 
 struct PathCase {
   const char* path;

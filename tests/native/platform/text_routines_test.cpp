@@ -5,7 +5,7 @@
 #include "platform/bytes.h"
 #include "platform/text.h"
 
-namespace {
+namespace text_routines_test {
 
 struct IntCase {
   Text text;

@@ -2,7 +2,7 @@
 
 #include "platform/text_values.h"
 
-namespace {
+namespace text_values_test {
 
 struct HexCase {
   Text text;

@@ -2,7 +2,7 @@
 
 #include "platform/ui/skin_kit.h"
 
-namespace {
+namespace skin_kit_test {
 
 const std::array<Text, skin_slot_count> all_on = {"1", "1", "1", "1", "1"};
 const std::vector<Bytes> stretch_mode = {Bytes{0x01}};

@@ -7,7 +7,7 @@
 #include "platform/ui/window_units_state.h"
 #include "support/fresh_state.h"
 
-namespace {
+namespace unit_model_test {
 
 const Text button_kind = "\xb0\xb4\xc5\xa5" "EX";    // 按钮EX
 const Text label_kind = "\xb1\xea\xc7\xa9" "EX";     // 标签EX
@@ -190,7 +190,7 @@ TEST(WindowUnits, ActOnTheBoundWindowAndTheInnermostBindingWins) {
 
 #include "platform/ui/unit_layout.h"
 
-namespace {
+namespace unit_model_test {
 
 TEST(UnitLayout, PlacesAddUpAlongTheParentsAndTheTopmostVisibleUnitIsHit) {
   UnitModel model;

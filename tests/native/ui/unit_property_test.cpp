@@ -2,7 +2,7 @@
 
 #include "platform/ui/unit_model.h"
 
-namespace {
+namespace unit_property_test {
 
 struct PropertyCase {
   UnitKind kind;

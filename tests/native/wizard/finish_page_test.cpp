@@ -4,7 +4,7 @@
 #include "wizard/wizard_pages.h"
 #include "wizard_fixture.h"
 
-namespace {
+namespace finish_page_test {
 
 const Text installed_word = "\xa1\xcc\xd2\xd1\xb0\xb2\xd7\xb0\xcd\xea\xb3\xc9 ";  // √已安装完成 
 const Text failed_word = "\xa1\xc1\xb0\xb2\xd7\xb0\xca\xa7\xb0\xdc ";  // ×安装失败 

@@ -7,7 +7,7 @@
 #include "wizard/wizard_pages.h"
 #include "wizard_fixture.h"
 
-namespace {
+namespace handlers_test {
 
 const Text foo = "Foo";
 // "抽取: " followed by a file name.

@@ -7,7 +7,7 @@
 #include "wizard/install_controls.h"
 #include "wizard/window_template.h"
 
-namespace {
+namespace install_controls_test {
 
 class InstallControlsTest : public ::testing::Test {
  protected:

@@ -4,7 +4,7 @@
 #include "wizard_fixture.h"
 #include "wizard/wizard_pages.h"
 
-namespace {
+namespace pages_test {
 
 const std::vector<Text> page1_units = {install_button_name, licence_label_name, licence_box_name,
                                        custom_install_button_name};

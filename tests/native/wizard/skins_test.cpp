@@ -6,7 +6,7 @@
 #include "wizard/skins.h"
 #include "wizard_fixture.h"
 
-namespace {
+namespace skins_test {
 
 // Distinct bytes per section, so each picture can be traced to its slot.
 Bytes picture(const Text& section, int n) {

@@ -8,7 +8,7 @@
 
 #include "platform/main_window.h"
 
-namespace {
+namespace main_window_test {
 
 // "安装程序" as GBK and as UTF-16.
 const Text template_caption_gbk = "\xB0\xB2\xD7\xB0\xB3\xCC\xD0\xF2";

@@ -18,7 +18,7 @@
 #include "hand_archive.h"
 
 namespace archiver_test {
-namespace {
+namespace message_pump_test {
 
 constexpr UINT message_posted_before = WM_APP + 1;
 constexpr UINT message_posted_from_callback = WM_APP + 2;

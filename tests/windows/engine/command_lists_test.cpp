@@ -15,7 +15,7 @@
 #include "support/fresh_process_state.h"
 #include "test_files.h"
 
-namespace {
+namespace command_lists_test {
 
 Text g(const std::string& utf8) { return utf8_to_gbk_text(utf8); }
 

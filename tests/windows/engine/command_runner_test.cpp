@@ -10,7 +10,7 @@
 #include "stopwatch.h"
 #include "test_files.h"
 
-namespace {
+namespace command_runner_test {
 
 Text g(const std::string& utf8) { return utf8_to_gbk_text(utf8); }
 

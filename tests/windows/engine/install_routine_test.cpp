@@ -30,7 +30,7 @@
 #include "wizard/wizard_pages.h"
 #include "wizard/wizard_texts.h"
 
-namespace {
+namespace install_routine_test {
 
 Text g(const std::string& utf8) { return utf8_to_gbk_text(utf8); }
 

@@ -18,7 +18,7 @@
 #include "recorded_calls.h"
 #include "support/fresh_state.h"
 
-namespace {
+namespace packaged_dll_calls_test {
 
 const Text marker = "\xc4\xab\xc0\xf9" "DLL" "\xb7\xd6\xb8\xee\xb1\xea\xbc\xc7";  // 墨砾DLL分割标记
 const Text comma = "\xa3\xac";                                                  // ，

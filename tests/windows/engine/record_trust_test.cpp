@@ -17,7 +17,7 @@
 #include "platform/registry.h"
 #include "test_files.h"
 
-namespace {
+namespace record_trust_test {
 
 Text g(const std::string& utf8) { return utf8_to_gbk_text(utf8); }
 

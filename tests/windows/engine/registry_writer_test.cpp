@@ -8,7 +8,7 @@
 #include "platform/files.h"
 #include "platform/shell_folders.h"
 
-namespace {
+namespace registry_writer_test {
 
 const std::wstring wide_key = L"HKEY_CURRENT_USER\\Software\\岚舟测试\\写入";
 

@@ -11,7 +11,7 @@
 #include "platform/files.h"
 #include "test_files.h"
 
-namespace {
+namespace shell_verbs_test {
 
 // The verb names of folder\file as the shell lists them.
 std::vector<Text> verb_names(const Text& folder, const Text& file) {

@@ -20,7 +20,7 @@
 #include "wizard/wizard_pages.h"
 #include "wizard/wizard_texts.h"
 
-namespace {
+namespace uninstall_page_test {
 
 Text g(const std::string& utf8) { return utf8_to_gbk_text(utf8); }
 

@@ -11,7 +11,7 @@
 #include "platform/ini_file.h"
 #include "test_files.h"
 
-namespace {
+namespace uninstall_record_file_test {
 
 Text g(const std::string& utf8) { return utf8_to_gbk_text(utf8); }
 

@@ -16,7 +16,7 @@
 #include "platform/ini_file.h"
 #include "test_files.h"
 
-namespace {
+namespace uninstaller_relaunch_test {
 
 Text g(const std::string& utf8) { return utf8_to_gbk_text(utf8); }
 

@@ -24,7 +24,7 @@
 #include "wizard/window_template.h"
 #include "wizard/wizard_texts.h"
 
-namespace {
+namespace uninstaller_test {
 
 Text g(const std::string& utf8) { return utf8_to_gbk_text(utf8); }
 

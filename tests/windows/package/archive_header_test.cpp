@@ -4,7 +4,7 @@
 #include "platform/files.h"
 #include "test_files.h"
 
-namespace {
+namespace archive_header_test {
 
 class ArchiveHeader : public ScratchFolder {};
 

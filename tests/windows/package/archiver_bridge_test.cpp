@@ -19,7 +19,7 @@
 #include "support/fresh_state.h"
 #include "test_files.h"
 
-namespace {
+namespace archiver_bridge_test {
 
 struct Report {
   Text name;

@@ -12,7 +12,7 @@
 #include "platform/win32/unique_handle.h"
 #include "support/fresh_state.h"
 
-namespace {
+namespace archiver_library_foreign_test {
 
 std::size_t temp_entries(const Text& temp) {
   std::size_t count = 0;

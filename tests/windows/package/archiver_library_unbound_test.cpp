@@ -15,7 +15,7 @@
 #include "support/fresh_state.h"
 #include "support/scripted_dialogs.h"
 
-namespace {
+namespace archiver_library_unbound_test {
 
 // "无法找到指定DLL库文件“" and "”中的输出命令“" and "”", "安装程序" in GBK.
 const Text message_head = "\xce\xde\xb7\xa8\xd5\xd2\xb5\xbd\xd6\xb8\xb6\xa8" "DLL\xbf\xe2\xce\xc4\xbc\xfe\xa1\xb0";

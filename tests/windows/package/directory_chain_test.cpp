@@ -5,7 +5,7 @@
 #include "platform/files.h"
 #include "test_files.h"
 
-namespace {
+namespace directory_chain_test {
 
 class DirectoryChain : public ScratchFolder {};
 

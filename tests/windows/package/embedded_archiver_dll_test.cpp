@@ -9,7 +9,7 @@
 #include "package/embedded_archiver_dll.h"
 #include "platform/files.h"
 
-namespace {
+namespace embedded_archiver_dll_test {
 
 Bytes packed_block() { return Bytes(embedded_archiver_dll_begin, embedded_archiver_dll_end); }
 

@@ -22,7 +22,7 @@
 #include "wizard/install_controls.h"
 #include "wizard/window_template.h"
 
-namespace {
+namespace install_settings_load_test {
 
 Text gbk(const std::string& utf8) { return to_text(utf8_to_gbk(utf8)); }
 Bytes crlf_gbk(const std::string& utf8) {

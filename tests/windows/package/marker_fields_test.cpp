@@ -6,7 +6,7 @@
 #include "platform/files.h"
 #include "test_files.h"
 
-namespace {
+namespace marker_fields_test {
 
 class MarkerFields : public ScratchFolder {};
 

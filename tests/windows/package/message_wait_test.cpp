@@ -5,7 +5,7 @@
 #include "platform/message_wait.h"
 #include "support/stopwatch.h"
 
-namespace {
+namespace message_wait_test {
 
 constexpr UINT probe_message = WM_APP + 7;
 int probes_handled = 0;

@@ -16,7 +16,7 @@
 #include "support/fresh_state.h"
 #include "test_files.h"
 
-namespace {
+namespace work_directory_test {
 
 bool is_fresh_name(const Text& name) {
   const std::size_t dot = name.find('.');

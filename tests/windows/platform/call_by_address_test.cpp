@@ -9,7 +9,7 @@
 
 extern "C" std::intptr_t stack_pointer_shift(void (*body)(void*), void* context);
 
-namespace {
+namespace call_by_address_test {
 
 using Word = CallArgument;
 

@@ -4,7 +4,7 @@
 #include "platform/com_automation.h"
 #include "scratch_directory.h"
 
-namespace {
+namespace com_automation_test {
 
 const Text shell_application = "Shell.Application";
 

@@ -6,7 +6,7 @@
 #include "platform/program.h"
 #include "platform/win32/command_line.h"
 
-namespace {
+namespace command_line_test {
 
 struct SplitCase {
   const wchar_t* command_line;

@@ -6,7 +6,7 @@
 
 #include "platform/environment.h"
 
-namespace {
+namespace environment_test {
 
 TEST(EnvironmentVariable, NamesIgnoreCase) {
   ASSERT_TRUE(SetEnvironmentVariableW(L"LanzhouTestVar", L"C:\\用户"));

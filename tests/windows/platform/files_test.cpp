@@ -11,7 +11,7 @@
 #include "platform/files.h"
 #include "scratch_directory.h"
 
-namespace {
+namespace files_test {
 
 using FilesTest = ScratchDirectoryTest;
 

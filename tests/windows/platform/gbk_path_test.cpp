@@ -6,7 +6,7 @@
 #include "platform/win32/gbk_path.h"
 #include "scratch_directory.h"
 
-namespace {
+namespace gbk_path_test {
 
 struct Conversion {
   const wchar_t* wide;

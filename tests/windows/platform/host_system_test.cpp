@@ -5,7 +5,7 @@
 
 #include "platform/host_system.h"
 
-namespace {
+namespace host_system_test {
 
 bool wine_settings_key_exists() {
   HKEY key = nullptr;

@@ -13,7 +13,7 @@
 #include "platform/ini_file.h"
 #include "scratch_directory.h"
 
-namespace {
+namespace ini_file_test {
 
 constexpr unsigned chinese_code_page = 936;
 constexpr DWORD value_buffer = 10240;

@@ -4,7 +4,7 @@
 #include "platform/library.h"
 #include "platform/shell_folders.h"
 
-namespace {
+namespace library_at_path_test {
 
 TEST(LoadLibraryAtPath, LoadsByFullPathAndRefusesANameTheLoaderWouldSearch) {
   const Text system = special_folder_path(special_folder_system);

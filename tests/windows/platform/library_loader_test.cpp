@@ -5,7 +5,7 @@
 #include "platform/library.h"
 #include "scratch_directory.h"
 
-namespace {
+namespace library_loader_test {
 
 // The test library writes "<its path>.loaded" when it is attached.
 class LibraryLoaderTest : public ScratchDirectoryTest {

@@ -10,7 +10,7 @@
 #include "platform/own_file.h"
 #include "scratch_directory.h"
 
-namespace {
+namespace own_file_test {
 
 using Code = std::optional<int>;
 

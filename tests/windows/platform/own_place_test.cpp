@@ -14,7 +14,7 @@
 #include "platform/win32/gbk_conversion.h"
 #include "scratch_directory.h"
 
-namespace {
+namespace own_place_test {
 
 // Removes its links before the scratch directory goes: Wine would delete their targets.
 class LinkedScratchTest : public ScratchDirectoryTest {

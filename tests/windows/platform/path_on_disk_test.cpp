@@ -12,7 +12,7 @@
 #include "platform/win32/gbk_conversion.h"
 #include "scratch_directory.h"
 
-namespace {
+namespace path_on_disk_test {
 
 const Bytes kept = to_bytes("outside, keep");
 

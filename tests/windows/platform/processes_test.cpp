@@ -11,7 +11,7 @@
 #include "platform/shell_folders.h"
 #include "platform/win32/gbk_conversion.h"
 
-namespace {
+namespace processes_test {
 
 bool listed(std::uint32_t id) {
   const auto ids = running_process_ids();

@@ -9,7 +9,7 @@
 
 #include "platform/product_lock.h"
 
-namespace {
+namespace product_lock_test {
 
 const Text product = "\xe1\xb0\xd6\xdb \xca\xbe\xc0\xfd Tool";  // 岚舟 示例 Tool
 

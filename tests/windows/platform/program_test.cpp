@@ -12,7 +12,7 @@
 #include "scratch_directory.h"
 #include "support/stopwatch.h"
 
-namespace {
+namespace program_test {
 
 Text lower_ascii(Text text) {
   for (char& c : text)

@@ -5,7 +5,7 @@
 
 #include "platform/registry.h"
 
-namespace {
+namespace registry_delete_test {
 
 const char key[] = "Software\\RegistryDeleteTest";
 const wchar_t wide_key[] = L"Software\\RegistryDeleteTest";

@@ -6,7 +6,7 @@
 
 #include "platform/registry.h"
 
-namespace {
+namespace registry_test {
 
 // Values are planted with the W functions so the test does not rest on our own writer.
 const wchar_t test_key[] = L"Software\\LanzhouRegistryTest\\产品";

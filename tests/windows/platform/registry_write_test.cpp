@@ -6,7 +6,7 @@
 
 #include "platform/registry.h"
 
-namespace {
+namespace registry_write_test {
 
 const Text key_path = "Software\\LanzhouRegistryWrite\\\xb2\xfa\xc6\xb7";  // ...\产品
 const Text value_name = "\xce\xbb\xd6\xc3";                               // 位置
@@ -75,7 +75,7 @@ TEST_F(RegistryWriteTest, OpeningWithoutCreateNeedsTheKey) {
 
 }  // namespace
 
-namespace {
+namespace registry_write_test {
 
 bool key_in_view(REGSAM view) {
   HKEY key = nullptr;

@@ -3,7 +3,7 @@
 #include "gbk_names.h"
 #include "platform/resources.h"
 
-namespace {
+namespace resources_test {
 
 // The bytes of config_resource.bin, linked in as resource 100 of the Chinese type.
 const Bytes linked_resource = [] {

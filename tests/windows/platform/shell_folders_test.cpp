@@ -8,7 +8,7 @@
 #include "platform/shell_folders.h"
 #include "scratch_directory.h"
 
-namespace {
+namespace shell_folders_test {
 
 bool is_temp_name(const Text& name) {
   const std::size_t dot = name.find('.');

@@ -5,7 +5,7 @@
 #include "scratch_directory.h"
 #include "shell_link_reader.h"
 
-namespace {
+namespace shell_links_test {
 
 class ShellLinkTest : public ScratchDirectoryTest {
  protected:

@@ -2,7 +2,7 @@
 
 #include "platform/digest.h"
 
-namespace {
+namespace system_digest_test {
 
 struct DigestCase {
   Text data;

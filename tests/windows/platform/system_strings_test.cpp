@@ -4,7 +4,7 @@
 
 #include "platform/system_strings.h"
 
-namespace {
+namespace system_strings_test {
 
 // An id that no string table of Shell32 uses.
 constexpr unsigned unused_string_id = 64999;

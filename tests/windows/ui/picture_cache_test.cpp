@@ -5,7 +5,7 @@
 #include "platform/win32/ui/gdiplus_session.h"
 #include "platform/win32/ui/picture_cache.h"
 
-namespace {
+namespace picture_cache_test {
 
 void put_u16(Bytes& out, std::uint16_t value) {
   out.push_back(static_cast<std::uint8_t>(value));

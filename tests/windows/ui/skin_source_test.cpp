@@ -20,7 +20,7 @@
 #include "wizard/window_template.h"
 #include "wizard/wizard_texts.h"
 
-namespace {
+namespace skin_source_test {
 
 class SkinFile : public ::testing::Test {
  protected:

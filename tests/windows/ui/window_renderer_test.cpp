@@ -16,7 +16,7 @@
 #include "wizard/wizard_pages.h"
 #include "wizard/wizard_texts.h"
 
-namespace {
+namespace window_renderer_test {
 
 // "产品1.0" in GBK and UTF-16.
 const Text product_caption = "\xb2\xfa\xc6\xb7" "1.0";
