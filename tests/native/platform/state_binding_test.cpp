@@ -2,7 +2,7 @@
 
 #include "platform/state_binding.h"
 
-namespace {
+namespace state_binding_test {
 
 struct Counter {
   int value = 0;
