@@ -16,6 +16,7 @@ RELAUNCH_WAIT_S = 30 * TIME_SCALE
 REMOVAL_WAIT_S = 60
 COMPLETION_WAIT_S = 15 * TIME_SCALE
 PAINT_WAIT_S = 1.0
+UNPAINTED = (0, 0, 0)
 
 
 def uninstall_as_a_user(start_setup, install_dir, window_class, caption, gone=None, env=None,
@@ -49,7 +50,15 @@ def uninstall_as_a_user(start_setup, install_dir, window_class, caption, gone=No
     window = windows[0]
     time.sleep(PAINT_WAIT_S)
     left, top = window_origin(display, window)
-    shots = {"page": first.screenshot("uninstall page"), "origin": (left, top)}
+    shots = {"origin": (left, top)}
+
+    # On a loaded machine the window maps well before it paints: until then its button's
+    # place shows the screen's black.
+    def page_painted():
+        shots["page"] = first.screenshot("uninstall page")
+        return pixel(shots["page"], left + INSTALL_BUTTON[0], top + INSTALL_BUTTON[1]) != UNPAINTED
+
+    wait_until(page_painted, COMPLETION_WAIT_S)
     shown_caption = display.window_name(window)
     if shown_caption != caption:
         problems.append(f"the copy's caption is {shown_caption!r}, expected {caption!r}")

@@ -78,9 +78,11 @@ packed=$(date +%s)
 
 echo "vm image: first boot, preparing the Wine prefixes"
 # That boot is bound by emulation, and Wine inside waits for its own boot only so long:
-# at the low priority ./run starts the image build with (beside the compilers), a small
-# host would starve it. The downloads and unpacking above stay low.
-renice -n 0 -p $$ >/dev/null 2>&1 || true
+# at the lowest priority, which ./run starts the image build with, a busy two-core host
+# starved it past that wait. Raised part of the way only: at normal priority it took half
+# the cores from the e2e tier beside it, whose windows then painted late. The downloads
+# and unpacking above stay lowest.
+renice -n 10 -p $$ >/dev/null 2>&1 || true
 ionice -c 2 -n 4 -p $$ >/dev/null 2>&1 || true
 job=$partial/job
 mkdir -p "$job"
