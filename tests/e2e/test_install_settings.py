@@ -84,15 +84,11 @@ def full_configuration(tmp_path):
 
 
 def register_earlier_installation(wine_prefix, directory: str):
-    """An UninstallString in the prefix's registry, as an earlier installation left it."""
-    value = (directory + "\\uninst.exe").replace("\\", "\\\\")  # .reg strings double backslashes
-    text = ("Windows Registry Editor Version 5.00\r\n\r\n"
-            f"[{UNINSTALL_KEY}]\r\n"
-            f"\"UninstallString\"=\"{value}\"\r\n")
-    reg_file = wine_prefix.path / "drive_c" / "earlier.reg"
-    reg_file.write_bytes(b"\xff\xfe" + text.encode("utf-16-le"))
-    done = wine_prefix.wine("regedit", "/S", "C:\\earlier.reg")
-    assert done.returncode == 0, f"regedit failed: {done.stderr!r}"
+    """An UninstallString in the prefix's registry, as an earlier installation left it. reg add,
+    not regedit: regedit /S says 0 whether or not the import landed."""
+    done = wine_prefix.wine("reg", "add", UNINSTALL_KEY, "/v", "UninstallString",
+                            "/d", directory + "\\uninst.exe", "/f")
+    assert done.returncode == 0, f"reg add failed ({done.returncode}): {done.stderr!r}"
     export = wine_prefix.reg_export(UNINSTALL_KEY)
     assert export is not None, "the earlier installation's key did not land in the registry"
 

@@ -11,6 +11,7 @@ import time
 import pytest
 
 from conftest import REPO, gbk
+from e2e_helpers.settings import TIME_SCALE
 from e2e_helpers.screen_pixels import WindowScreen, near
 
 MAKE_SKIN = REPO / "tools" / "sample_skin" / "make_sample_skin.py"
@@ -29,6 +30,7 @@ BACK_BUTTON = (541, 417)        # 二_按钮_返回
 CLOSE_BUTTON = (572, 9)         # 图片按钮EX1
 AWAY = (300, 100)               # the surface: no unit takes the pointer there
 STEP_WAIT_S = 0.6
+REPAINT_WAIT_S = 10.0 * TIME_SCALE  # the longest a step may take to show on a loaded machine
 
 
 def hex_colour(rgb):
@@ -76,29 +78,29 @@ def test_pages_skins_and_close_question_as_a_user_clicks(start_setup, skinned_pa
 
     setup.click(*LICENCE_BOX)
     screen.move(AWAY)
-    screen.shot("page1.unticked")
+    screen.shot_showing("page1.unticked", LICENCE_BOX, WHITE, REPAINT_WAIT_S)
     expect("licence box after a click: unticked", screen.at(LICENCE_BOX), WHITE)
     setup.click(*LICENCE_BOX)
 
     setup.click(*LICENCE_LABEL)
-    screen.shot("licence")
+    screen.shot_showing("licence", (300, 200), WHITE, REPAINT_WAIT_S)
     if near(screen.at(INSTALL_BUTTON), NORMAL):
         problems.append("licence view: the install button is still shown")
     expect("licence view: its viewer covers page 1", screen.at((300, 200)), WHITE)
     setup.click(*LICENCE_BACK)
     screen.move(AWAY)
-    screen.shot("licence.closed")
+    screen.shot_showing("licence.closed", INSTALL_BUTTON, NORMAL, REPAINT_WAIT_S)
     expect("licence view closed: install button back", screen.at(INSTALL_BUTTON), NORMAL)
 
     setup.click(*CUSTOM_INSTALL)
     screen.move(AWAY)
-    screen.shot("page2")
+    screen.shot_showing("page2", BROWSE_BUTTON, PLAIN_BUTTON, REPAINT_WAIT_S)
     expect("page 2: browse button in the plain look", screen.at(BROWSE_BUTTON), PLAIN_BUTTON)
     if near(screen.at(INSTALL_BUTTON), NORMAL):
         problems.append("page 2: the install button of page 1 is still shown")
     setup.click(*BACK_BUTTON)
     screen.move(AWAY)
-    screen.shot("page1.again")
+    screen.shot_showing("page1.again", INSTALL_BUTTON, NORMAL, REPAINT_WAIT_S)
     expect("back to page 1: install button shown", screen.at(INSTALL_BUTTON), NORMAL)
 
     setup.click(*CLOSE_BUTTON)

@@ -37,6 +37,16 @@ class WindowScreen:
         self.path = self.setup.screenshot(label)
         return self
 
+    def shot_showing(self, label, point, wanted, timeout):
+        """A shot once `point` shows about `wanted`, or the last one after timeout seconds: a
+        loaded machine repaints late, and the next click must meet the state this one made."""
+        self.shot(label)
+        deadline = time.monotonic() + timeout
+        while not near(self.at(point), wanted) and time.monotonic() < deadline:
+            time.sleep(self.step_wait)
+            self.path = self.setup.screenshot(label)
+        return self
+
     def at(self, point):
         return pixel(self.path, self.left + point[0], self.top + point[1])
 
