@@ -8,10 +8,10 @@ import time
 import pytest
 
 from conftest import EXIT, SAMPLE_PRODUCT, gbk
+from e2e_helpers.finish_page import close_message_box, finish_when_shown
 from e2e_helpers.package_files import damaged_payload
 
 INSTALL_BUTTON = (200, 330)     # 一_按钮_立即安装
-FINISH_BUTTON = (474, 396)      # 四_按钮_完成安装
 INSTALL_DIR = "C:\\Program Files\\" + SAMPLE_PRODUCT
 INSTALL_FAILED = EXIT["extraction_failed"]
 STEP_WAIT_S = 0.8
@@ -60,20 +60,9 @@ def test_wizard_tells_a_damaged_payload_and_its_finish_page_says_so(damaged_pack
     else:
         time.sleep(STEP_WAIT_S)
         setup.screenshot("error_box")
-        geometry = dict(line.split("=", 1) for line in
-                        setup.display.xdotool("getwindowgeometry", "--shell", box).splitlines() if "=" in line)
-        width, height = int(geometry["WIDTH"]), int(geometry["HEIGHT"])
-        # The box's one button lies centred near its bottom edge; a first click may only activate it.
-        for _ in range(3):
-            if box not in [w for w, _ in setup.windows()]:
-                break
-            setup.click(width // 2, height - 22, window=box)
-            time.sleep(0.5)
-    time.sleep(STEP_WAIT_S)
-    setup.screenshot("finish_page")
+        close_message_box(setup, box)
+    code, _ = finish_when_shown(setup, window)
     problems += record_problems(wine_prefix.unix_path(INSTALL_DIR))
-    setup.click(*FINISH_BUTTON)
-    code = setup.wait_end(10)
     if code != INSTALL_FAILED:
         problems.append(f"the finish button ended the program with {code}, expected {INSTALL_FAILED}")
     setup.finish()

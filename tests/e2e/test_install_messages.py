@@ -9,24 +9,16 @@ import pytest
 from conftest import (EXIT, MESSAGE_BOX_TRACE, SAMPLE_DATA_INI, SAMPLE_PRODUCT, install_password_digest,
                       message_box_texts, write_gbk_ini)
 from test_install_password import answer_prompt
+from e2e_helpers.settings import END_WAIT_S
+from e2e_helpers.finish_page import close_message_box, finish_when_shown
 from e2e_helpers.package_files import damaged_payload
 
 INSTALL_DIR = "C:\\Program Files\\" + SAMPLE_PRODUCT
 INSTALL_BUTTON = (200, 330)     # 一_按钮_立即安装
-FINISH_BUTTON = (474, 396)      # 四_按钮_完成安装
 BOX_WAIT_S = 30.0
 STEP_WAIT_S = 0.8
 LEAD = "解压安装文件失败，安装没有完成："
 BLOCKING_FILE = "C:\\占用"
-def close_box(setup, box):
-    """Clicks the box's one button, centred near its bottom edge; a first click may only activate it."""
-    geometry = dict(line.split("=", 1) for line in
-                    setup.display.xdotool("getwindowgeometry", "--shell", box).splitlines() if "=" in line)
-    for _ in range(3):
-        if box not in [w for w, _ in setup.windows()]:
-            return
-        setup.click(int(geometry["WIDTH"]) // 2, int(geometry["HEIGHT"]) - 22, window=box)
-        time.sleep(0.5)
 
 
 # (case, what the package or the prefix does, the answer to the password prompt, the box's text
@@ -61,7 +53,8 @@ def test_a_failed_install_says_what_failed_in_chinese(case, kind, answer, expect
     package = make_package(config=config, payload=payload, install_password=password)
 
     setup = start_setup(package, env=MESSAGE_BOX_TRACE)
-    assert setup.wait_for_window(), "the window did not show"
+    window = setup.wait_for_window()
+    assert window, "the window did not show"
     time.sleep(STEP_WAIT_S)
     setup.click(*INSTALL_BUTTON)
     problems = []
@@ -73,10 +66,8 @@ def test_a_failed_install_says_what_failed_in_chinese(case, kind, answer, expect
     else:
         time.sleep(STEP_WAIT_S)
         setup.screenshot("error_box")
-        close_box(setup, box)
-    time.sleep(STEP_WAIT_S)
-    setup.click(*FINISH_BUTTON)
-    code = setup.wait_end(10)
+        close_message_box(setup, box)
+    code, _ = finish_when_shown(setup, window)
     result = setup.finish()
     if code != EXIT["extraction_failed"]:
         problems.append(f"the finish button ended the program with {code}, expected {EXIT['extraction_failed']}")
@@ -106,8 +97,8 @@ def test_an_archiver_that_cannot_be_bound_is_named_and_ends_the_program(sample_f
         caption = setup.display.window_name(box)
         if caption != "安装程序":
             problems.append(f"the first window is {caption!r}, expected the box 安装程序")
-        close_box(setup, box)
-    code = setup.wait_end(10)
+        close_message_box(setup, box)
+    code = setup.wait_end(END_WAIT_S)
     result = setup.finish()
     if code != EXIT["archiver_unbound"]:
         problems.append(f"exit code {code}, expected {EXIT['archiver_unbound']} (None: it did not end)")

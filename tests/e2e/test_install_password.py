@@ -8,10 +8,10 @@ import time
 import pytest
 
 from conftest import SAMPLE_DATA_INI, SAMPLE_PRODUCT, install_password_digest, write_gbk_ini
+from e2e_helpers.finish_page import finish_when_shown
 
 PASSWORD = "Open Sesame 7"
 INSTALL_BUTTON = (200, 330)     # 一_按钮_立即安装
-FINISH_BUTTON = (474, 396)      # 四_按钮_完成安装
 PROMPT_ENTRY = (120, 28)        # the entry of the password prompt (no caption: no window manager)
 INSTALL_DIR = "C:\\Program Files\\" + SAMPLE_PRODUCT
 STEP_WAIT_S = 0.8
@@ -77,13 +77,10 @@ def test_password_prompt_cancel_wrong_then_right(start_setup, password_package, 
         deadline = time.monotonic() + INSTALL_WAIT_S
         while not (record.is_file() and b"end" in record.read_bytes()) and time.monotonic() < deadline:
             time.sleep(0.2)
-        time.sleep(STEP_WAIT_S)
-        setup.screenshot("installed")
+        code, _ = finish_when_shown(setup, window, "installed")
         installed = install_dir / "hello.txt"
         if not installed.is_file() or installed.read_bytes() != (payload / "hello.txt").read_bytes():
             problems.append("right password: hello.txt not installed as in the payload")
-        setup.click(*FINISH_BUTTON)
-        code = setup.wait_end(10)
         if code != 0:
             problems.append(f"the finish button ended the program with {code}, expected 0")
     setup.finish()
