@@ -7,6 +7,8 @@ import time
 
 import pytest
 
+from e2e_helpers.settings import END_WAIT_S
+
 SAVED = "C:\\typed.txt"
 SAVE_WAIT_S = 10.0
 TEXT_AREA_START = (3, 30)  # left of the first character, under the menu bar
@@ -44,7 +46,7 @@ def test_type_press_click_and_close(start_setup, wine_prefix, tmp_path):
     saved = wait_for_file(wine_prefix.unix_path(SAVED), SAVE_WAIT_S)
     run.screenshot()
     run.close_window()
-    code = run.wait_end(10)
+    code = run.wait_end(END_WAIT_S)
     result = run.finish()
 
     assert saved == b"Xhello typed 123", f"saved text {saved!r}"

@@ -9,6 +9,7 @@ import pytest
 
 from conftest import SAMPLE_DATA_INI, SAMPLE_PRODUCT, install_password_digest, write_gbk_ini
 from e2e_helpers.finish_page import finish_when_shown
+from e2e_helpers.settings import END_WAIT_S
 
 PASSWORD = "Open Sesame 7"
 INSTALL_BUTTON = (200, 330)     # 一_按钮_立即安装
@@ -94,7 +95,7 @@ def test_preview_ends_before_the_password_prompt(start_setup, password_package, 
     window = setup.wait_for_window()
     assert window, "the window did not show"
     setup.click(*INSTALL_BUTTON)
-    code = setup.wait_end(10)
+    code = setup.wait_end(END_WAIT_S)
     prompt_shown = len(setup.windows()) > 1
     setup.finish()
     problems = []

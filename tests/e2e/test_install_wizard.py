@@ -11,6 +11,7 @@ import pytest
 from conftest import SAMPLE_DATA_INI, gbk, near, write_gbk_ini
 from e2e_helpers.polling import wait_until
 from e2e_helpers.screen_pixels import WindowScreen
+from e2e_helpers.settings import END_WAIT_S
 
 LICENCE_BOX = (32, 411)         # the tick of 一_选择框_许可协议
 CUSTOM_INSTALL = (504, 414)     # 一_超级按钮EX1
@@ -129,7 +130,7 @@ def test_wizard_installs_from_page1_to_page4_and_opens_the_ticked_finish_options
             problems.append(f"{name} not installed as in the payload into {TYPED_DIRECTORY}")
 
     setup.click(*FINISH_BUTTON)
-    code = setup.wait_end(10)
+    code = setup.wait_end(END_WAIT_S)
     if code != 0:
         problems.append(f"the finish button ended the program with {code}, expected 0")
     if not wait_until(lambda: (install_dir / "opened.txt").is_file(), 10):

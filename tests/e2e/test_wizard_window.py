@@ -11,7 +11,7 @@ import time
 import pytest
 
 from conftest import REPO, gbk
-from e2e_helpers.settings import TIME_SCALE
+from e2e_helpers.settings import END_WAIT_S, TIME_SCALE
 from e2e_helpers.screen_pixels import WindowScreen, near
 
 MAKE_SKIN = REPO / "tools" / "sample_skin" / "make_sample_skin.py"
@@ -120,7 +120,7 @@ def test_pages_skins_and_close_question_as_a_user_clicks(start_setup, skinned_pa
         setup.click(*CLOSE_BUTTON)
         if setup.answer_close_question("yes") is None:
             problems.append("the close button asked nothing the second time")
-    code = setup.wait_end(10)
+    code = setup.wait_end(END_WAIT_S)
     if code != 0:
         problems.append(f"after Yes the program ended with {code}, expected 0")
     setup.finish()

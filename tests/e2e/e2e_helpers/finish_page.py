@@ -21,7 +21,7 @@ def finish_page_first_problems(setup, window, shot) -> list[str]:
     if not near(colour, PLAIN_BUTTON):
         problems.append(f"the first page seen is not page 4: pixel {colour} at the finish button ({shot.name})")
     setup.click(*FINISH_BUTTON)
-    code = setup.wait_end(10)
+    code = setup.wait_end(END_WAIT_S)
     if code != 0:
         problems.append(f"the finish button ended the program with {code}, expected 0")
     return problems
