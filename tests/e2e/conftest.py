@@ -303,7 +303,8 @@ def run_setup(start_setup):
                 interact(setup, window)
             if close and setup.running():
                 setup.close_window(window)
-                setup.answer_close_question("yes")
+                # A loaded machine may take as long to open the question as to show a window.
+                setup.answer_close_question("yes", timeout=SHOW_WAIT_S)
             setup.wait_end(END_WAIT_S)
         return setup.finish()
 
