@@ -6,46 +6,44 @@
 #include <vector>
 
 #include "platform/digest.h"
+#include "platform/win32/unique_handle.h"
 
 namespace {
 
-class AlgorithmHandle {
- public:
-  explicit AlgorithmHandle(LPCWSTR algorithm) {
-    if (BCryptOpenAlgorithmProvider(&handle_, algorithm, nullptr, 0) < 0) handle_ = nullptr;
-  }
-  ~AlgorithmHandle() {
-    if (handle_) BCryptCloseAlgorithmProvider(handle_, 0);
-  }
-  AlgorithmHandle(const AlgorithmHandle&) = delete;
-  AlgorithmHandle& operator=(const AlgorithmHandle&) = delete;
-  BCRYPT_ALG_HANDLE get() const { return handle_; }
-
- private:
-  BCRYPT_ALG_HANDLE handle_ = nullptr;
+struct AlgorithmTraits {
+  using Raw = BCRYPT_ALG_HANDLE;
+  static Raw invalid() { return nullptr; }
+  static bool is_valid(Raw raw) { return raw != nullptr; }
+  static void close(Raw raw) { BCryptCloseAlgorithmProvider(raw, 0); }
 };
 
-class HashHandle {
- public:
-  explicit HashHandle(BCRYPT_ALG_HANDLE algorithm) {
-    if (BCryptCreateHash(algorithm, &handle_, nullptr, 0, nullptr, 0, 0) < 0) handle_ = nullptr;
-  }
-  ~HashHandle() {
-    if (handle_) BCryptDestroyHash(handle_);
-  }
-  HashHandle(const HashHandle&) = delete;
-  HashHandle& operator=(const HashHandle&) = delete;
-  BCRYPT_HASH_HANDLE get() const { return handle_; }
-
- private:
-  BCRYPT_HASH_HANDLE handle_ = nullptr;
+struct HashTraits {
+  using Raw = BCRYPT_HASH_HANDLE;
+  static Raw invalid() { return nullptr; }
+  static bool is_valid(Raw raw) { return raw != nullptr; }
+  static void close(Raw raw) { BCryptDestroyHash(raw); }
 };
+
+using UniqueAlgorithm = UniqueWin32Handle<AlgorithmTraits>;
+using UniqueHash = UniqueWin32Handle<HashTraits>;
+
+UniqueAlgorithm open_algorithm(LPCWSTR name) {
+  BCRYPT_ALG_HANDLE raw = nullptr;
+  if (BCryptOpenAlgorithmProvider(&raw, name, nullptr, 0) < 0) return {};
+  return UniqueAlgorithm(raw);
+}
+
+UniqueHash create_hash(const UniqueAlgorithm& algorithm) {
+  BCRYPT_HASH_HANDLE raw = nullptr;
+  if (BCryptCreateHash(algorithm.get(), &raw, nullptr, 0, nullptr, 0, 0) < 0) return {};
+  return UniqueHash(raw);
+}
 
 Text hex_digest(LPCWSTR algorithm_name, ULONG digest_length, const Bytes& data) {
-  const AlgorithmHandle algorithm(algorithm_name);
-  if (!algorithm.get()) return {};
-  const HashHandle hash(algorithm.get());
-  if (!hash.get()) return {};
+  const UniqueAlgorithm algorithm = open_algorithm(algorithm_name);
+  if (!algorithm) return {};
+  const UniqueHash hash = create_hash(algorithm);
+  if (!hash) return {};
   // BCryptHashData takes a ULONG count; feed larger buffers in chunks.
   constexpr std::size_t chunk = 1u << 30;
   for (std::size_t at = 0; at < data.size(); at += chunk) {

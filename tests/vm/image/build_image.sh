@@ -33,7 +33,17 @@ trap unmount_all EXIT
 bind() { mount --bind "$1" "$2"; mounted+=("$2"); }
 in_root() { chroot "$rootfs" env DEBIAN_FRONTEND=noninteractive LANG=C.UTF-8 "$@"; }
 
-rm -rf "$partial"
+# A build killed outright leaves its binds of /proc, /sys and /dev behind: unmount them,
+# deepest first, and never let the removal cross into another file system, or it would
+# delete the host's device nodes.
+unmount_stale() {
+  local target
+  awk -v root="$partial/" 'index($2, root) == 1 {print $2}' /proc/mounts | sort -r | while read -r target; do
+    umount -l "$target" 2>/dev/null || true
+  done
+}
+unmount_stale
+rm -rf --one-file-system "$partial"
 mkdir -p "$partial"
 started=$(date +%s)
 
