@@ -61,7 +61,7 @@ def test_wizard_tells_a_damaged_payload_and_its_finish_page_says_so(damaged_pack
         time.sleep(STEP_WAIT_S)
         setup.screenshot("error_box")
         close_message_box(setup, box)
-    code, _ = finish_when_shown(setup, window)
+    code = finish_when_shown(setup, window)
     problems += record_problems(wine_prefix.unix_path(INSTALL_DIR))
     if code != INSTALL_FAILED:
         problems.append(f"the finish button ended the program with {code}, expected {INSTALL_FAILED}")

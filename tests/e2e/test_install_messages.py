@@ -67,7 +67,7 @@ def test_a_failed_install_says_what_failed_in_chinese(case, kind, answer, expect
         time.sleep(STEP_WAIT_S)
         setup.screenshot("error_box")
         close_message_box(setup, box)
-    code, _ = finish_when_shown(setup, window)
+    code = finish_when_shown(setup, window)
     result = setup.finish()
     if code != EXIT["extraction_failed"]:
         problems.append(f"the finish button ended the program with {code}, expected {EXIT['extraction_failed']}")

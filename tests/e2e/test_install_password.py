@@ -78,7 +78,7 @@ def test_password_prompt_cancel_wrong_then_right(start_setup, password_package, 
         deadline = time.monotonic() + INSTALL_WAIT_S
         while not (record.is_file() and b"end" in record.read_bytes()) and time.monotonic() < deadline:
             time.sleep(0.2)
-        code, _ = finish_when_shown(setup, window, "installed")
+        code = finish_when_shown(setup, window, "installed")
         installed = install_dir / "hello.txt"
         if not installed.is_file() or installed.read_bytes() != (payload / "hello.txt").read_bytes():
             problems.append("right password: hello.txt not installed as in the payload")

@@ -40,15 +40,13 @@ def close_message_box(setup, box):
 
 def finish_when_shown(setup, window, label="finish_page"):
     """Waits for page 4's finish button, keeps that screenshot, clicks the button and returns
-    the exit code (None: the program did not end) and the shot."""
+    the exit code (None: the program did not end)."""
     left, top = window_origin(setup.display, window)
-    shot = None
 
     def finish_button_shown():
-        nonlocal shot
         shot = setup.screenshot(label)
         return near(pixel(shot, left + FINISH_BUTTON[0], top + FINISH_BUTTON[1]), PLAIN_BUTTON)
 
     wait_until(finish_button_shown, PAGE_WAIT_S)
     setup.click(*FINISH_BUTTON)
-    return setup.wait_end(END_WAIT_S), shot
+    return setup.wait_end(END_WAIT_S)

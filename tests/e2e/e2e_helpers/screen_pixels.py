@@ -3,6 +3,8 @@
 import subprocess
 import time
 
+from .polling import wait_until
+
 TOLERANCE = 16
 
 
@@ -40,11 +42,12 @@ class WindowScreen:
     def shot_showing(self, label, point, wanted, timeout):
         """A shot once `point` shows about `wanted`, or the last one after timeout seconds: a
         loaded machine repaints late, and the next click must meet the state this one made."""
-        self.shot(label)
-        deadline = time.monotonic() + timeout
-        while not near(self.at(point), wanted) and time.monotonic() < deadline:
-            time.sleep(self.step_wait)
+        def shows_it():
             self.path = self.setup.screenshot(label)
+            return near(self.at(point), wanted)
+
+        time.sleep(self.step_wait)
+        wait_until(shows_it, timeout)
         return self
 
     def at(self, point):
